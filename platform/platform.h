@@ -1,0 +1,73 @@
+// The engine's few operating-system calls: clock, sleeps, the table lock, threads and
+// sockets. Win32 (what ships) and POSIX (native checks and benchmarks) implement it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// ---- time ----------------------------------------------------------------------------
+
+// System time in 100 ns units since 1601-01-01 (the FILETIME epoch), fine-grained.
+std::uint64_t systemTime100ns();
+void sleepMs(std::uint32_t milliseconds);
+
+// ---- lock ----------------------------------------------------------------------------
+
+// A binary semaphore: one holder at a time, a taker waits, not recursive, and the
+// holder may release it from any thread. 0 is "no lock".
+using Lock = std::uintptr_t;
+Lock createLock();  // free; 0 on failure
+void takeLock(Lock lock);
+void releaseLock(Lock lock);
+void closeLock(Lock lock);
+
+// ---- threads -------------------------------------------------------------------------
+
+// A thread handle. 0 means none; the engine also stores -1 where a start failed.
+using ThreadHandle = std::intptr_t;
+using ThreadEntry = std::uint32_t (*)(void* argument);
+
+// Starts entry(argument) at once. Returns its handle (0 on failure) and its id.
+ThreadHandle createThread(ThreadEntry entry, void* argument, std::uint32_t* threadId);
+// A second handle to the same thread (0 on failure); each handle is closed on its own.
+ThreadHandle duplicateThreadHandle(ThreadHandle thread);
+void waitForThread(ThreadHandle thread);
+void closeThreadHandle(ThreadHandle thread);
+
+// ---- sockets -------------------------------------------------------------------------
+
+// A socket. 0 means none on every platform (the engine's tables rely on it).
+using Socket = std::uintptr_t;
+
+// Error codes are Winsock's numbers; POSIX errors are mapped onto them.
+constexpr int kErrorInvalidArgument = 10022;  // WSAEINVAL
+constexpr int kErrorNotInitialised = 10093;   // WSANOTINITIALISED
+
+bool startSockets();  // Winsock 1.1 for this thread's user; true on POSIX
+void cleanupSockets();
+
+Socket createTcpSocket();  // IPv4 stream socket; 0 on failure
+// Port numbers are host order; only the low 16 bits of an int reach the socket.
+bool bindAnyAddress(Socket socket, std::uint16_t port);
+bool listenOn(Socket socket, int backlog);
+// Blocks until a client arrives or the socket is closed. Returns 0 on failure.
+// The client's IPv4 address (first octet in bits 31-24) and port in host order.
+Socket acceptClient(Socket listener, std::uint32_t* address, std::uint16_t* port);
+bool connectTo(Socket socket, std::uint32_t address, std::uint16_t port);
+void setNoDelay(Socket socket);
+// Waits up to `microseconds` for `first` or `second` (0 to leave out) to be readable.
+// Returns 1 when one is, 0 when none is, -1 on failure with the code in *error.
+int waitReadable(Socket first, Socket second, long microseconds, int* error);
+// Receives at most `capacity` bytes: the count, 0 when the peer closed, <0 on failure.
+int receive(Socket socket, char* buffer, int capacity);
+// Sends every byte or fails: the count sent, or -1. Never raises a signal, and
+// returns (fails) once the socket has been shut down, even while the peer reads nothing.
+int sendAll(Socket socket, const char* data, int length);
+void shutdownBoth(Socket socket);
+void closeSocket(Socket socket);
+
+// The local port a bound socket listens on (tests bind to port 0).
+std::uint16_t localPort(Socket socket);
+
+}  // namespace platform
