@@ -50,20 +50,25 @@ void cleanupSockets();
 Socket createTcpSocket();  // IPv4 stream socket; 0 on failure
 // Port numbers are host order; only the low 16 bits of an int reach the socket.
 bool bindAnyAddress(Socket socket, std::uint16_t port);
+// Binds to one IPv4 address (first octet in bits 31-24), e.g. 127.0.0.1 for tests.
+bool bindAddress(Socket socket, std::uint32_t address, std::uint16_t port);
 bool listenOn(Socket socket, int backlog);
 // Blocks until a client arrives or the socket is closed. Returns 0 on failure.
 // The client's IPv4 address (first octet in bits 31-24) and port in host order.
 Socket acceptClient(Socket listener, std::uint32_t* address, std::uint16_t* port);
 bool connectTo(Socket socket, std::uint32_t address, std::uint16_t port);
 void setNoDelay(Socket socket);
-// Waits up to `microseconds` for `first` or `second` (0 to leave out) to be readable.
-// Returns 1 when one is, 0 when none is, -1 on failure with the code in *error.
+// Waits up to `microseconds` (no limit when negative) for `first` or `second` (0 to
+// leave out) to be readable, closed by the peer or failed. Returns 1 when one is, 0 when
+// none is, -1 on failure with the code in *error (10022 also when both are 0).
 int waitReadable(Socket first, Socket second, long microseconds, int* error);
-// Receives at most `capacity` bytes: the count, 0 when the peer closed, <0 on failure.
+// Receives at most `capacity` bytes, waiting for some: the count, 0 when the peer
+// closed, <0 on failure.
 int receive(Socket socket, char* buffer, int capacity);
 // Sends every byte or fails: the count sent, or -1. Never raises a signal, and
 // returns (fails) once the socket has been shut down, even while the peer reads nothing.
 int sendAll(Socket socket, const char* data, int length);
+// Both do nothing for 0. Closing also wakes a thread blocked in accept on the socket.
 void shutdownBoth(Socket socket);
 void closeSocket(Socket socket);
 

@@ -1,0 +1,172 @@
+// POSIX sockets with Winsock's behaviour where the engine relies on it. A Socket is the
+// descriptor plus one: descriptor 0 is a real socket when standard input is closed, and
+// the engine's tables take 0 for "no socket".
+#include "platform/platform.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+constexpr int kErrorNotSocket = 10038;  // WSAENOTSOCK: what Winsock says of a closed socket
+
+int toDescriptor(Socket socket) { return static_cast<int>(socket) - 1; }
+Socket fromDescriptor(int descriptor) { return static_cast<Socket>(descriptor) + 1; }
+
+sockaddr_in ipv4Address(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in result{};
+  result.sin_family = AF_INET;
+  result.sin_addr.s_addr = htonl(address);
+  result.sin_port = htons(port);
+  return result;
+}
+
+// Winsock's numbers for the errors the engine tells apart; others keep their errno.
+int winsockError(int error) {
+  switch (error) {
+    case EINVAL: return kErrorInvalidArgument;
+    case EBADF:
+    case ENOTSOCK: return kErrorNotSocket;
+    default: return error;
+  }
+}
+
+}  // namespace
+
+bool startSockets() { return true; }
+
+void cleanupSockets() {}
+
+Socket createTcpSocket() {
+  const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  return descriptor < 0 ? 0 : fromDescriptor(descriptor);
+}
+
+bool bindAnyAddress(Socket socket, std::uint16_t port) {
+  return bindAddress(socket, INADDR_ANY, port);
+}
+
+bool bindAddress(Socket socket, std::uint32_t address, std::uint16_t port) {
+  const sockaddr_in local = ipv4Address(address, port);
+  return bind(toDescriptor(socket), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+}
+
+bool listenOn(Socket socket, int backlog) { return listen(toDescriptor(socket), backlog) == 0; }
+
+Socket acceptClient(Socket listener, std::uint32_t* address, std::uint16_t* port) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  int client;
+  do {
+    length = sizeof peer;
+    client = accept4(toDescriptor(listener), reinterpret_cast<sockaddr*>(&peer), &length,
+                     SOCK_CLOEXEC);
+  } while (client < 0 && errno == EINTR);
+  if (client < 0) return 0;
+  if (address != nullptr) *address = ntohl(peer.sin_addr.s_addr);
+  if (port != nullptr) *port = ntohs(peer.sin_port);
+  return fromDescriptor(client);
+}
+
+bool connectTo(Socket socket, std::uint32_t address, std::uint16_t port) {
+  const int descriptor = toDescriptor(socket);
+  const sockaddr_in remote = ipv4Address(address, port);
+  if (connect(descriptor, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0)
+    return true;
+  if (errno != EINTR) return false;
+  // An interrupted connect goes on by itself; wait for its outcome.
+  pollfd entry{descriptor, POLLOUT, 0};
+  while (poll(&entry, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  int error = 0;
+  socklen_t length = sizeof error;
+  return getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+void setNoDelay(Socket socket) {
+  const int on = 1;
+  (void)setsockopt(toDescriptor(socket), IPPROTO_TCP, TCP_NODELAY, &on,
+                   sizeof on);  // not examined
+}
+
+// poll, not select: select cannot watch descriptors from 1024 on.
+int waitReadable(Socket first, Socket second, long microseconds, int* error) {
+  pollfd entries[2];
+  nfds_t used = 0;
+  if (first != 0) entries[used++] = pollfd{toDescriptor(first), POLLIN, 0};
+  if (second != 0) entries[used++] = pollfd{toDescriptor(second), POLLIN, 0};
+  if (used == 0) {  // Winsock's select refuses empty sets the same way
+    if (error != nullptr) *error = kErrorInvalidArgument;
+    return -1;
+  }
+  const timespec timeout{microseconds / 1000000, (microseconds % 1000000) * 1000};
+  const int ready = ppoll(entries, used, microseconds < 0 ? nullptr : &timeout, nullptr);
+  if (ready < 0) {
+    if (errno == EINTR) return 0;  // a signal is no failure: nothing was ready yet
+    if (error != nullptr) *error = winsockError(errno);
+    return -1;
+  }
+  for (nfds_t i = 0; i < used; ++i) {
+    if (entries[i].revents & POLLNVAL) {  // a closed descriptor: select would fail
+      if (error != nullptr) *error = kErrorNotSocket;
+      return -1;
+    }
+  }
+  return ready > 0 ? 1 : 0;
+}
+
+int receive(Socket socket, char* buffer, int capacity) {
+  ssize_t received;
+  do {
+    received = recv(toDescriptor(socket), buffer, static_cast<size_t>(capacity), 0);
+  } while (received < 0 && errno == EINTR);
+  return static_cast<int>(received);
+}
+
+int sendAll(Socket socket, const char* data, int length) {
+  if (length < 0) return -1;
+  int sent = 0;
+  while (sent < length) {
+    // MSG_NOSIGNAL: a peer that has gone makes this call fail instead of raising SIGPIPE.
+    const ssize_t result =
+        send(toDescriptor(socket), data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    sent += static_cast<int>(result);
+  }
+  return sent;
+}
+
+void shutdownBoth(Socket socket) {
+  if (socket != 0) (void)shutdown(toDescriptor(socket), SHUT_RDWR);  // not examined
+}
+
+// close alone wakes no thread blocked on the socket (accept least of all); shutting it
+// down first does, as closesocket does on Windows.
+void closeSocket(Socket socket) {
+  if (socket == 0) return;
+  (void)shutdown(toDescriptor(socket), SHUT_RDWR);  // fails harmlessly if never connected
+  (void)close(toDescriptor(socket));
+}
+
+std::uint16_t localPort(Socket socket) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (getsockname(toDescriptor(socket), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    return 0;
+  return ntohs(local.sin_port);
+}
+
+}  // namespace platform

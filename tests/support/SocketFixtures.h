@@ -1,0 +1,7 @@
+// Everything the socket tests share: helpers, scoped sockets, echo and sink servers.
+#pragma once
+
+#include "tests/support/EchoServer.h"
+#include "tests/support/ScopedSocket.h"
+#include "tests/support/SinkServer.h"
+#include "tests/support/SocketTestHelpers.h"
