@@ -1,0 +1,10 @@
+// A button: push button, check box or radio button.
+#pragma once
+
+#include "framework/CWnd.h"
+
+class CButton : public CWnd {
+ public:
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int state) const { SendMessage(BM_SETCHECK, static_cast<WPARAM>(state)); }
+};

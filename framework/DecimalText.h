@@ -1,0 +1,10 @@
+// How the program reads a number typed into a box.
+#pragma once
+
+#include <string_view>
+
+// Leading blanks are skipped, then an optional sign and the decimal digits up to the
+// first other character are read. Text without digits, and a number outside the signed
+// 32-bit range, give 0. (Wine's own GetDlgItemInt refuses the range's two ends, so the
+// framework does not use it.)
+int SignedDecimalValue(std::wstring_view text);
