@@ -54,6 +54,16 @@ ServerConnection* LoopbackServer::connection(std::size_t index) const {
   return index < connections_.size() ? connections_[index].get() : nullptr;
 }
 
+std::uint64_t LoopbackServer::bytesReceived(std::size_t index) const {
+  ServerConnection* served = connection(index);
+  return served == nullptr ? 0 : served->bytesReceived.load();
+}
+
+bool LoopbackServer::peerClosed(std::size_t index) const {
+  ServerConnection* served = connection(index);
+  return served != nullptr && served->peerClosed;
+}
+
 void LoopbackServer::closeConnections() {
   std::lock_guard<std::mutex> guard(connectionsMutex_);
   for (auto& connection : connections_) platform::shutdownBoth(connection->socket);

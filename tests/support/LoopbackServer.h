@@ -41,6 +41,10 @@ class LoopbackServer {
   bool listening() const { return listener_ != 0; }
   bool stopping() const { return stopping_; }
   std::size_t connectionCount() const;
+  // Bytes the index-th connection (from 0) has received so far; 0 when there is none.
+  std::uint64_t bytesReceived(std::size_t index) const;
+  // The index-th connection's client closed (or the connection failed).
+  bool peerClosed(std::size_t index) const;
   // Shuts down the server's side of every connection accepted so far: each client sees
   // the close, and each handler's next receive ends.
   void closeConnections();

@@ -34,20 +34,10 @@ std::string SinkServer::received(std::size_t index) const {
   return served->received;
 }
 
-std::uint64_t SinkServer::bytesReceived(std::size_t index) const {
-  ServerConnection* served = connection(index);
-  return served == nullptr ? 0 : served->bytesReceived.load();
-}
-
 std::uint64_t SinkServer::totalBytesReceived() const {
   std::uint64_t total = 0;
   for (std::size_t i = 0; i < connectionCount(); ++i) total += bytesReceived(i);
   return total;
-}
-
-bool SinkServer::peerClosed(std::size_t index) const {
-  ServerConnection* served = connection(index);
-  return served != nullptr && served->peerClosed;
 }
 
 }  // namespace testsupport

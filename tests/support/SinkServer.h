@@ -17,10 +17,7 @@ class SinkServer : public LoopbackServer {
 
   // What the index-th connection (from 0) has received so far; empty when none.
   std::string received(std::size_t index) const;
-  std::uint64_t bytesReceived(std::size_t index) const;
   std::uint64_t totalBytesReceived() const;
-  // The index-th connection's client closed (or the connection failed).
-  bool peerClosed(std::size_t index) const;
 };
 
 }  // namespace testsupport
