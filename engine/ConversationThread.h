@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "engine/ConversationTable.h"
+#include "engine/Random.h"
+#include "engine/Relaxed.h"
+#include "engine/WTQueue.h"
 #include "platform/platform.h"
 
 class ConversationThread {
@@ -29,4 +33,34 @@ class ConversationThread {
   void WaitForEnd();
 
   // (The implementation owns everything below this line.)
+
+  // The readiness wait the relay uses; tests replace it to force its failures.
+  using ReadinessWait = int (*)(platform::Socket first, platform::Socket second,
+                                long microseconds, int* error);
+  static ReadinessWait readinessWait;
+
+ private:
+  // What one round of receiving ended with: go on, or how the conversation ends.
+  enum class Receipt { GoOn, PeerClosed, ReceiveFailed, WaitFailed };
+
+  bool createQueues();
+  Receipt receiveRound();
+  Receipt receiveFrom(ChannelInfo& side, WTQueue* queue);
+  bool drain(WTQueue* queue, ChannelInfo& sendingSide, bool stopAtFailedSend);
+  bool stopping() const { return !running || stopRequested; }
+  void endOnError();
+  void endClosed();
+
+  Relaxed<bool> running;        // set by Run; cleared by Run and by Stop
+  Relaxed<bool> stopRequested;  // set by Stop, so that a Stop before Run is never lost
+  ChannelInfo outbound;  // up and counters: written by the relay; downTicks: by GetStatistics
+  ChannelInfo inbound;
+  // controls and the creation of the queues, so that ApplyControls and Run's start
+  // exclude each other; a leaf lock held for a few instructions, never while waiting.
+  std::mutex controlsMutex;
+  ConnectionControls controls;
+  Relaxed<WTQueue*> inToOutQueue;  // written by the relay only, once
+  Relaxed<WTQueue*> outToInQueue;
+  Random random;  // both queues draw from it, on the relay thread only
+  Relaxed<platform::ThreadHandle> ownThread;  // the thread's own handle; written by Start
 };

@@ -36,6 +36,7 @@ class WTQueue {
   // The head's buffer (the caller owns it) once the clock is strictly later than its
   // due time; otherwise null. `outLength` gets the buffer's length, or 0.
   char* Dequeue(std::int32_t& outLength);
+  bool IsEmpty() const { return head == -1; }
   // Governs the buffers enqueued afterwards; pending entries keep their due times.
   void SetControls(std::uint32_t newDelayType, std::uint32_t newDelayMs,
                    std::uint32_t newJitterMs, std::uint32_t newLossPercent,

@@ -1,0 +1,447 @@
+// The conversation relay: its statistics and controls, forced readiness-wait errors, and
+// real conversations over 127.0.0.1 between a test client and echo, sink or greeting servers.
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ConversationThread.h"
+#include "engine/EnginePause.h"
+#include "tests/support/SocketFixtures.h"
+
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+// Sockets that the relay never touches when the readiness wait is scripted to fail.
+constexpr platform::Socket kUnusedInbound = 0x7001;
+constexpr platform::Socket kUnusedOutbound = 0x7002;
+
+ConnectionControls noControls() { return ConnectionControls{}; }
+
+std::pair<ChannelInfo, ChannelInfo> statisticsOf(ConversationThread& conversation) {
+  ChannelInfo inbound, outbound;
+  conversation.GetStatistics(&inbound, &outbound);
+  return {inbound, outbound};
+}
+
+// ---- scripted readiness waits and recorded pauses ----------------------------------
+
+struct WaitResult {
+  int result;
+  int error;
+};
+
+// Hands out the scripted results in order, then a lasting failure; records the time-outs.
+struct ScriptedWaits {
+  static inline std::vector<WaitResult> script;
+  static inline std::size_t next = 0;
+  static inline std::vector<long> timeouts;
+
+  static int wait(platform::Socket, platform::Socket, long microseconds, int* error) {
+    timeouts.push_back(microseconds);
+    const WaitResult step = next < script.size() ? script[next++] : WaitResult{-1, 10038};
+    if (step.result < 0) *error = step.error;
+    return step.result;
+  }
+};
+
+// Records the relay's pauses instead of sleeping, with what both sides showed meanwhile.
+struct RecordedPauses {
+  static inline ConversationThread* conversation = nullptr;
+  static inline std::vector<std::uint32_t> pauses;
+  static inline std::vector<bool> upDuringPause;
+
+  static void pause(std::uint32_t milliseconds) {
+    pauses.push_back(milliseconds);
+    auto [inbound, outbound] = statisticsOf(*conversation);
+    upDuringPause.push_back(inbound.up && outbound.up);
+  }
+};
+
+class ForcedWaitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptedWaits::script.clear();
+    ScriptedWaits::next = 0;
+    ScriptedWaits::timeouts.clear();
+    RecordedPauses::pauses.clear();
+    RecordedPauses::upDuringPause.clear();
+    RecordedPauses::conversation = &conversation;
+    ConversationThread::readinessWait = ScriptedWaits::wait;
+    enginePause = RecordedPauses::pause;
+  }
+  void TearDown() override {
+    ConversationThread::readinessWait = platform::waitReadable;
+    enginePause = platform::sleepMs;
+  }
+
+  ConnectionControls controls = noControls();
+  ConversationThread conversation{kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB"};
+};
+
+TEST_F(ForcedWaitTest, InvalidArgumentAndNotInitialisedArePassedOverAsNothingReady) {
+  ScriptedWaits::script = {
+      {-1, 10022}, {-1, 10093},  // the wait on both sockets
+      {1, 0}, {-1, 10022}, {-1, 10093},  // ready, then both probes
+      {0, 0},                            // nothing ready
+      {1, 0}, {0, 0}, {0, 0},            // ready, but neither probe finds anything
+  };  // then a lasting failure of another kind
+  conversation.Run();  // on this thread: it returns once the conversation has ended
+
+  EXPECT_EQ(ScriptedWaits::timeouts,
+            (std::vector<long>{10, 10, 10, 1, 1, 10, 10, 1, 1, 10}));
+  EXPECT_EQ(RecordedPauses::pauses, (std::vector<std::uint32_t>{1000}));
+  auto [inbound, outbound] = statisticsOf(conversation);
+  EXPECT_FALSE(inbound.up);
+  EXPECT_FALSE(outbound.up);
+  EXPECT_EQ(inbound.packetsReceived, 0u);
+}
+
+TEST_F(ForcedWaitTest, AnyOtherFailureShowsUpThroughThePauseThenDown) {
+  const std::vector<std::vector<WaitResult>> failures = {
+      {{-1, 10038}},                       // the wait on both sockets
+      {{1, 0}, {-1, 10054}},               // the inbound probe
+      {{1, 0}, {0, 0}, {-1, 10050}},       // the outbound probe
+  };
+  for (const auto& script : failures) {
+    SCOPED_TRACE(::testing::Message() << "failing call " << script.size());
+    ConversationThread failing(kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB");
+    RecordedPauses::conversation = &failing;
+    RecordedPauses::pauses.clear();
+    RecordedPauses::upDuringPause.clear();
+    ScriptedWaits::script = script;
+    ScriptedWaits::next = 0;
+    ScriptedWaits::timeouts.clear();
+
+    failing.Run();
+
+    EXPECT_EQ(ScriptedWaits::timeouts.size(), script.size()) << "went on after the failure";
+    EXPECT_EQ(RecordedPauses::pauses, (std::vector<std::uint32_t>{1000}));
+    EXPECT_EQ(RecordedPauses::upDuringPause, (std::vector<bool>{true}));
+    auto [inbound, outbound] = statisticsOf(failing);
+    EXPECT_FALSE(inbound.up);
+    EXPECT_FALSE(outbound.up);
+  }
+}
+
+TEST_F(ForcedWaitTest, StatisticsCopyLagsOneCollectionBehindTheDownTicks) {
+  conversation.Run();  // ends at once on the lasting failure
+
+  conversation.GetStatistics(nullptr, nullptr);  // neither side copied nor counted
+  ChannelInfo inbound, outbound;
+  for (std::uint32_t collection = 0; collection < 12; ++collection) {
+    conversation.GetStatistics(&inbound, &outbound);
+    EXPECT_EQ(inbound.downTicks, collection);
+    EXPECT_EQ(outbound.downTicks, collection);
+  }
+  conversation.GetStatistics(&inbound, nullptr);  // only the inbound side counts
+  conversation.GetStatistics(&inbound, &outbound);
+  EXPECT_EQ(inbound.downTicks, 13u);
+  EXPECT_EQ(outbound.downTicks, 12u);
+}
+
+TEST(ConversationThreadUnit, BeforeStartNothingRunsAndNothingIsCounted) {
+  ConnectionControls controls = noControls();
+  ConversationThread conversation(kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB");
+  conversation.WaitForEnd();  // no thread: returns at once
+  conversation.ApplyControls(nullptr);
+  auto [inbound, outbound] = statisticsOf(conversation);
+  EXPECT_TRUE(inbound.up);
+  EXPECT_TRUE(outbound.up);
+  EXPECT_EQ(inbound.downTicks, 0u);
+  EXPECT_EQ(outbound.bytesSent, 0u);
+  EXPECT_EQ(ConversationThread::ThreadProc(nullptr), 0xFFFFFFFFu);
+}
+
+// ---- real conversations ------------------------------------------------------------
+
+// A server that sends `greeting` on each connection, then counts what it receives; or,
+// with closeAfterGreeting, shuts its side down right after sending.
+class GreetingServer {
+ public:
+  explicit GreetingServer(std::string greeting, bool closeAfterGreeting = false)
+      : state_(std::make_shared<State>()) {
+    state_->greeting = std::move(greeting);
+    state_->closeAfterGreeting = closeAfterGreeting;
+    server_ = std::make_unique<LoopbackServer>([state = state_](LoopbackServer& server,
+                                                                ServerConnection& connection) {
+      const int length = static_cast<int>(state->greeting.size());
+      if (platform::sendAll(connection.socket, state->greeting.data(), length) != length) return;
+      if (state->closeAfterGreeting) {
+        platform::shutdownBoth(connection.socket);
+        return;
+      }
+      char buffer[65536];
+      int count;
+      while ((count = server.receiveWhileRunning(connection.socket, buffer, sizeof buffer)) > 0)
+        state->received += static_cast<std::uint64_t>(count);
+    });
+  }
+  std::uint16_t port() const { return server_->port(); }
+  std::uint64_t received() const { return state_->received; }
+
+ private:
+  struct State {
+    std::string greeting;
+    bool closeAfterGreeting = false;
+    std::atomic<std::uint64_t> received{0};
+  };
+  std::shared_ptr<State> state_;
+  std::unique_ptr<LoopbackServer> server_;
+};
+
+// Plays the listener's part: accepts the test client, connects to the server, and hands
+// both sockets to a ConversationThread; ends it the way the engine does.
+class RelayTest : public ::testing::Test {
+ protected:
+  void TearDown() override { endConversation(); }
+
+  void connectTo(std::uint16_t serverPort, const ConnectionControls& controls) {
+    std::uint16_t port = 0;
+    ScopedSocket listener(listenOnLoopback(&port));
+    ASSERT_TRUE(listener);
+    client_.reset(connectToLoopback(port));
+    ASSERT_TRUE(client_);
+    inboundSide_ = platform::acceptClient(listener.get(), nullptr, nullptr);
+    ASSERT_NE(inboundSide_, 0u);
+    platform::setNoDelay(inboundSide_);
+    outboundSide_ = connectToLoopback(serverPort);
+    ASSERT_NE(outboundSide_, 0u);
+    conversation_ = std::make_unique<ConversationThread>(inboundSide_, outboundSide_, &controls,
+                                                         L"IB127.0.0.1:1", L"OB127.0.0.1:2");
+  }
+
+  void start() {
+    handle_ = conversation_->Start();
+    ASSERT_NE(handle_, -1);
+  }
+
+  void startRelay(std::uint16_t serverPort, const ConnectionControls& controls) {
+    connectTo(serverPort, controls);
+    start();
+  }
+
+  // Stop, shut both sockets down, wait for the thread, close, delete.
+  void endConversation() {
+    if (!conversation_) return;
+    conversation_->Stop();
+    platform::shutdownBoth(inboundSide_);
+    platform::shutdownBoth(outboundSide_);
+    conversation_->WaitForEnd();
+    platform::closeSocket(std::exchange(inboundSide_, 0));
+    platform::closeSocket(std::exchange(outboundSide_, 0));
+    conversation_.reset();
+    platform::closeThreadHandle(std::exchange(handle_, 0));
+  }
+
+  std::pair<ChannelInfo, ChannelInfo> statistics() { return statisticsOf(*conversation_); }
+
+  bool bothSidesDown() {
+    auto [inbound, outbound] = statistics();
+    return !inbound.up && !outbound.up;
+  }
+
+  void sendFromClient(const std::string& data) {
+    ASSERT_EQ(platform::sendAll(client_.get(), data.data(), int(data.size())), int(data.size()));
+  }
+
+  SocketLibrary sockets_;
+  ScopedSocket client_;
+  platform::Socket inboundSide_ = 0;
+  platform::Socket outboundSide_ = 0;
+  std::unique_ptr<ConversationThread> conversation_;
+  platform::ThreadHandle handle_ = 0;
+};
+
+TEST_F(RelayTest, RelaysDataIntactBothWaysAndCountsItOnBothSides) {
+  EchoServer echo;
+  ASSERT_NO_FATAL_FAILURE(startRelay(echo.port(), noControls()));
+  const std::string data = patternBytes(256 * 1024, 3);
+  EXPECT_TRUE(sendAndCheckEcho(client_.get(), data, 8192));
+
+  const std::uint64_t n = data.size();
+  EXPECT_TRUE(waitUntil([&] {
+    auto [inbound, outbound] = statistics();
+    return inbound.bytesReceived == n && outbound.bytesSent == n &&
+           outbound.bytesReceived == n && inbound.bytesSent == n;
+  }));
+  auto [inbound, outbound] = statistics();
+  EXPECT_EQ(outbound.packetsSent, inbound.packetsReceived);
+  EXPECT_EQ(inbound.packetsSent, outbound.packetsReceived);
+  EXPECT_EQ(inbound.bytesDropped + outbound.bytesDropped, 0u);
+  EXPECT_TRUE(inbound.up && outbound.up);
+
+  EXPECT_EQ(conversation_->Start(), -1) << "a running conversation started a second thread";
+}
+
+TEST_F(RelayTest, TenThousandBytesArriveAsSeveralBuffersOfAtMost4096) {
+  SinkServer sink;
+  ASSERT_NO_FATAL_FAILURE(startRelay(sink.port(), noControls()));
+  const std::string data = patternBytes(10000, 5);
+  sendFromClient(data);
+
+  ASSERT_TRUE(waitUntil([&] { return sink.received(0).size() >= data.size(); }));
+  EXPECT_TRUE(sameBytes(data, sink.received(0)));
+  auto [inbound, outbound] = statistics();
+  EXPECT_EQ(inbound.bytesReceived, 10000u);
+  EXPECT_GE(inbound.packetsReceived, 3u);
+  EXPECT_EQ(outbound.packetsSent, inbound.packetsReceived);
+  EXPECT_EQ(outbound.bytesSent, 10000u);
+}
+
+TEST_F(RelayTest, FullLossOnOneDirectionDropsAllOfItWhileTheOtherRelays) {
+  const std::string greeting = patternBytes(20000, 7);
+  GreetingServer server(greeting);
+  ConnectionControls controls = noControls();
+  controls.inToOut.lossPercent = 100;
+  ASSERT_NO_FATAL_FAILURE(startRelay(server.port(), controls));
+  const std::string data = patternBytes(20000, 8);
+  sendFromClient(data);
+
+  EXPECT_TRUE(sameBytes(greeting, receiveBytes(client_.get(), greeting.size())));
+  // Received is counted before the queue refuses, so wait for the refusals themselves.
+  EXPECT_TRUE(waitUntil([&] { return statistics().first.bytesDropped == data.size(); }));
+  auto [inbound, outbound] = statistics();
+  EXPECT_EQ(inbound.bytesReceived, data.size());
+  EXPECT_EQ(inbound.packetsDropped, inbound.packetsReceived);
+  EXPECT_EQ(outbound.bytesSent, 0u);
+  EXPECT_EQ(outbound.packetsSent, 0u);
+  EXPECT_EQ(server.received(), 0u);
+  EXPECT_EQ(outbound.bytesDropped, 0u);
+  EXPECT_EQ(inbound.bytesSent, greeting.size());
+}
+
+TEST_F(RelayTest, ControlsAppliedBeforeTheQueuesExistBuildThem) {
+  const std::string greeting = patternBytes(5000, 9);
+  GreetingServer server(greeting);
+  ASSERT_NO_FATAL_FAILURE(connectTo(server.port(), noControls()));
+  ConnectionControls lossy = noControls();
+  lossy.outToIn.lossPercent = 100;
+  conversation_->ApplyControls(&lossy);
+  conversation_->ApplyControls(nullptr);  // changes nothing
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::string data = patternBytes(3000, 10);
+  sendFromClient(data);
+
+  EXPECT_TRUE(waitUntil([&] { return server.received() == data.size(); }));
+  EXPECT_TRUE(waitUntil([&] { return statistics().second.bytesDropped == greeting.size(); }));
+  EXPECT_EQ(statistics().first.bytesSent, 0u);
+  EXPECT_TRUE(staysOpenAndQuiet(client_.get(), 100ms));
+}
+
+TEST_F(RelayTest, ADelayHoldsTheDataBackAtLeastThatLong) {
+  EchoServer echo;
+  ConnectionControls controls = noControls();
+  controls.inToOut.delayMs = 300;
+  ASSERT_NO_FATAL_FAILURE(startRelay(echo.port(), controls));
+  const std::string data = patternBytes(1000, 11);
+
+  const auto sent = std::chrono::steady_clock::now();
+  sendFromClient(data);
+  const std::string echoed = receiveBytes(client_.get(), data.size());
+  const auto elapsed = std::chrono::steady_clock::now() - sent;
+  EXPECT_TRUE(sameBytes(data, echoed));
+  // A lower bound only (the system clock may tick a little coarser than this one).
+  EXPECT_GE(elapsed, 290ms);
+}
+
+TEST_F(RelayTest, EitherPeerClosingEndsBothSides) {
+  for (const bool clientCloses : {true, false}) {
+    SCOPED_TRACE(clientCloses ? "client closes" : "server closes");
+    EchoServer echo;
+    ASSERT_NO_FATAL_FAILURE(startRelay(echo.port(), noControls()));
+    EXPECT_TRUE(sendAndCheckEcho(client_.get(), patternBytes(3000, 12)));
+
+    if (clientCloses) {
+      client_.reset();
+    } else {
+      echo.closeConnections();
+    }
+    EXPECT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+    conversation_->WaitForEnd();  // ended on its own
+    endConversation();
+  }
+}
+
+// A peer that sends and then closes, while a delay holds its data: all of it still
+// arrives, and only then does the conversation end.
+TEST_F(RelayTest, DataPendingWhenAPeerClosesIsStillDelivered) {
+  {
+    SCOPED_TRACE("the server sends and closes");
+    const std::string reply = patternBytes(50000, 13);
+    GreetingServer server(reply, /*closeAfterGreeting=*/true);
+    ConnectionControls controls = noControls();
+    controls.outToIn.delayMs = 200;
+    ASSERT_NO_FATAL_FAILURE(startRelay(server.port(), controls));
+
+    EXPECT_TRUE(sameBytes(reply, receiveBytes(client_.get(), reply.size())));
+    EXPECT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+    EXPECT_EQ(statistics().first.bytesSent, reply.size());
+    endConversation();
+  }
+  {
+    SCOPED_TRACE("the client sends and closes");
+    SinkServer sink;
+    ConnectionControls controls = noControls();
+    controls.inToOut.delayMs = 200;
+    ASSERT_NO_FATAL_FAILURE(startRelay(sink.port(), controls));
+    const std::string request = patternBytes(50000, 14);
+    sendFromClient(request);
+    platform::shutdownBoth(client_.get());
+
+    EXPECT_TRUE(waitUntil([&] { return sink.received(0).size() >= request.size(); }));
+    EXPECT_TRUE(sameBytes(request, sink.received(0)));
+    EXPECT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+  }
+}
+
+TEST_F(RelayTest, StopWhileBothPeersStayConnectedLeavesBothSidesUp) {
+  EchoServer echo;
+  ASSERT_NO_FATAL_FAILURE(startRelay(echo.port(), noControls()));
+  EXPECT_EQ(conversation_->Start(), -1) << "a second thread, perhaps before the first ran";
+  EXPECT_TRUE(sendAndCheckEcho(client_.get(), patternBytes(2000, 15)));
+
+  conversation_->Stop();
+  conversation_->Stop();  // a second Stop changes nothing
+  conversation_->WaitForEnd();
+  auto [inbound, outbound] = statistics();
+  EXPECT_TRUE(inbound.up);
+  EXPECT_TRUE(outbound.up);
+}
+
+// The user-interface thread applies new controls under tableLock while the relay is
+// building its queues: the change must reach them either way (ThreadSanitizer checks
+// the hand-over itself).
+TEST_F(RelayTest, ControlsAppliedWhileTheQueuesAreBuiltAreNeverLost) {
+  EchoServer echo;
+  ConnectionControls lossy = noControls();
+  lossy.inToOut.lossPercent = 100;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ASSERT_NO_FATAL_FAILURE(connectTo(echo.port(), noControls()));
+    std::thread userInterface([&] {
+      TableLockGuard lock;
+      conversation_->ApplyControls(&lossy);
+    });
+    start();
+    userInterface.join();
+
+    sendFromClient("x");
+    EXPECT_TRUE(waitUntil([&] {
+      auto [inbound, outbound] = statistics();
+      return inbound.packetsDropped + outbound.packetsSent == 1;
+    }));
+    EXPECT_EQ(statistics().first.packetsDropped, 1u) << "the byte went through: change lost";
+    endConversation();
+  }
+}
+
+}  // namespace
