@@ -34,8 +34,10 @@ CQuorvaneDlg::CQuorvaneDlg(CWnd* pParent)
       m_pPreviousSnapshot(nullptr),
       m_displayMode(0) {}
 
-// Runs after the modal run has destroyed the window.
+// Runs after the modal run has destroyed the window. The OK command (Enter) closes the
+// dialog without passing Exit, so an engine may still run here.
 CQuorvaneDlg::~CQuorvaneDlg() {
+  if (m_pListener != nullptr) EndEngine();
   delete m_pCurrentSnapshot;
   delete m_pPreviousSnapshot;
   for (HBITMAP bitmap : m_statusBitmaps) {

@@ -82,5 +82,9 @@ class CQuorvaneDlg : public CDialog {
   CEdit m_editOutToInJitter;
 
  private:
+  // The engine steps of a stop, touching neither the cursor nor the window, so that the
+  // destructor can run them after the window has gone.
+  void EndEngine();
+
   static const MessageMapEntry messageEntries[];
 };

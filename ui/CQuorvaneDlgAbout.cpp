@@ -1,5 +1,5 @@
 // The about box, from the "About" button and from the system menu's about item.
 #include "ui/CQuorvaneDlg.h"
 
-// The about box arrives with its fading text lines.
+// Not built yet: the about box with its fading text lines.
 void CQuorvaneDlg::OnAbout() {}

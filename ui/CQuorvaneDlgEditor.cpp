@@ -4,5 +4,5 @@
 
 void CQuorvaneDlg::OnListClick(NMHDR*, LRESULT* result) { *result = 0; }
 
-// The per-conversation editor arrives with the editor.
+// Not built yet: the per-conversation editor.
 void CQuorvaneDlg::OnListDoubleClick(NMHDR*, LRESULT* result) { *result = 0; }

@@ -18,6 +18,7 @@ class TestableDlg : public CQuorvaneDlg {
   using CQuorvaneDlg::m_autoStart;
   using CQuorvaneDlg::m_displayMode;
   using CQuorvaneDlg::m_hIcon;
+  using CQuorvaneDlg::m_hListenerThread;
   using CQuorvaneDlg::m_monitorTimer;
   using CQuorvaneDlg::m_pCurrentSnapshot;
   using CQuorvaneDlg::m_pListener;
