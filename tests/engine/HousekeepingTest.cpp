@@ -1,0 +1,146 @@
+// Statistics collection over real conversations: the copies it takes, and the removal
+// of ended conversations at the twelfth collection that finds them down, in order.
+#include <string>
+#include <vector>
+
+#include "tests/engine/ListenerFixture.h"
+
+namespace enginetest {
+namespace {
+
+class Housekeeping : public ListenerTest {
+ protected:
+  void SetUp() override {
+    ListenerTest::SetUp();
+    port = startListener(echo.port());
+    ASSERT_NE(port, 0);
+  }
+
+  // The client closes; returns once the relay's thread has ended, so that every
+  // conversation ended this way is found down by the same collections.
+  void endFromClient(ScopedSocket& client, int slot) {
+    const platform::ThreadHandle relay =
+        underTableLock([&] { return conversationTable.entries[slot].threadHandle; });
+    client.reset();
+    ASSERT_TRUE(threadEnds(relay));
+  }
+
+  std::vector<std::wstring> inboundNames() {
+    return underTableLock([] {
+      std::vector<std::wstring> names;
+      for (int i = 0; i < conversationTable.count; ++i)
+        names.push_back(conversationTable.entries[i].inbound.name);
+      return names;
+    });
+  }
+
+  void expectVacated(int slot, const std::wstring& keptName) {
+    underTableLock([&] {
+      const ConversationEntry& entry = conversationTable.entries[slot];
+      EXPECT_EQ(entry.thread, nullptr) << "slot " << slot;
+      EXPECT_EQ(entry.threadHandle, 0) << "slot " << slot;
+      EXPECT_EQ(entry.inbound.channelSocket, 0u) << "slot " << slot;
+      EXPECT_EQ(entry.outbound.channelSocket, 0u) << "slot " << slot;
+      EXPECT_EQ(entry.inbound.name, keptName) << "slot " << slot;
+      return 0;
+    });
+  }
+
+  EchoServer echo;
+  std::uint16_t port = 0;
+};
+
+TEST_F(Housekeeping, CopiesTheLiveCountersIntoTheTable) {
+  ScopedSocket client = admitClient(port);
+  ASSERT_TRUE(sendAndCheckEcho(client.get(), patternBytes(10000, 1)));
+  // Both directions carried 10,000 bytes: received and sent on each side.
+  EXPECT_TRUE(waitUntil([&] {
+    listener->CollectStatistics();
+    return underTableLock([] {
+      const ConversationEntry& entry = conversationTable.entries[0];
+      return entry.inbound.bytesReceived == 10000 && entry.outbound.bytesSent == 10000 &&
+             entry.outbound.bytesReceived == 10000 && entry.inbound.bytesSent == 10000;
+    });
+  }));
+  underTableLock([] {
+    const ConversationEntry& entry = conversationTable.entries[0];
+    EXPECT_TRUE(entry.inbound.up);
+    EXPECT_TRUE(entry.outbound.up);
+    EXPECT_GE(entry.inbound.packetsReceived, 1u);
+    EXPECT_EQ(entry.inbound.downTicks, 0u);
+    return 0;
+  });
+}
+
+TEST_F(Housekeeping, RemovesAConversationAtTheTwelfthCollectionThatFindsItDown) {
+  ScopedSocket client = admitClient(port);
+  const std::wstring name = inboundNames().at(0);
+  listener->CollectStatistics();  // finds it up
+  endFromClient(client, 0);
+
+  for (std::uint32_t collection = 1; collection <= 11; ++collection) {
+    listener->CollectStatistics();
+    ASSERT_EQ(tableCount(), 1) << "collection " << collection;
+    underTableLock([&] {
+      const ConversationEntry& entry = conversationTable.entries[0];
+      EXPECT_FALSE(entry.inbound.up);
+      EXPECT_FALSE(entry.outbound.up);
+      EXPECT_EQ(entry.inbound.downTicks, collection - 1);  // the copy lags one collection
+      EXPECT_EQ(entry.outbound.downTicks, collection - 1);
+      return 0;
+    });
+  }
+  listener->CollectStatistics();
+  EXPECT_EQ(tableCount(), 0);
+  // The last used slot: nothing moves into it; its socket fields are cleared.
+  expectVacated(0, name);
+  // Its sockets were closed: the server sees the end of its connection.
+  EXPECT_TRUE(waitUntil([&] { return echo.peerClosed(0); }));
+}
+
+TEST_F(Housekeeping, FourAdjacentEndedConversationsLeaveInOrderOverThreeCollections) {
+  std::vector<ScopedSocket> clients;
+  for (int i = 0; i < 6; ++i) clients.push_back(admitClient(port));
+  const std::vector<std::wstring> names = inboundNames();  // A B C D E F
+  ASSERT_EQ(names.size(), 6u);
+  for (int slot = 1; slot <= 4; ++slot) endFromClient(clients[slot], slot);
+
+  for (int collection = 1; collection <= 11; ++collection) listener->CollectStatistics();
+  EXPECT_EQ(inboundNames(), names);
+
+  // The twelfth: B goes, C moves into its slot and waits; D goes; E moves up and waits.
+  listener->CollectStatistics();
+  EXPECT_EQ(inboundNames(), (std::vector<std::wstring>{names[0], names[2], names[4], names[5]}));
+  // Each vacated slot keeps the fields of the entry that moved out of it, F's both times.
+  expectVacated(4, names[5]);
+  expectVacated(5, names[5]);
+
+  listener->CollectStatistics();
+  EXPECT_EQ(inboundNames(), (std::vector<std::wstring>{names[0], names[4], names[5]}));
+  listener->CollectStatistics();
+  EXPECT_EQ(inboundNames(), (std::vector<std::wstring>{names[0], names[5]}));
+
+  // The two that never ended still relay.
+  EXPECT_TRUE(sendAndCheckEcho(clients[0].get(), patternBytes(5000, 1)));
+  EXPECT_TRUE(sendAndCheckEcho(clients[5].get(), patternBytes(5000, 2)));
+}
+
+TEST_F(Housekeeping, AnEmptyTableIsLeftAsItIs) {
+  underTableLock([] {
+    conversationTable.entries[0].inbound.name = L"left over";
+    conversationTable.entries[0].outbound.downTicks = 40;
+    conversationTable.entries[1].threadHandle = 5;
+    return 0;
+  });
+  listener->CollectStatistics();
+  underTableLock([] {
+    EXPECT_EQ(conversationTable.count, 0);
+    EXPECT_EQ(conversationTable.entries[0].inbound.name, L"left over");
+    EXPECT_EQ(conversationTable.entries[0].outbound.downTicks, 40u);
+    EXPECT_EQ(conversationTable.entries[1].threadHandle, 5);
+    return 0;
+  });
+}
+
+}  // namespace
+}  // namespace enginetest
