@@ -14,12 +14,7 @@ void closeTableLock() {
   tableLock = 0;
 }
 
-namespace {
-
-void resetChannel(ChannelInfo& side) {
-  side.channelSocket = 0;
-  side.up = false;
-  side.name.clear();
+void zeroCounters(ChannelInfo& side) {
   side.bytesReceived = 0;
   side.bytesDropped = 0;
   side.bytesSent = 0;
@@ -27,6 +22,15 @@ void resetChannel(ChannelInfo& side) {
   side.packetsDropped = 0;
   side.packetsSent = 0;
   side.downTicks = 0;
+}
+
+namespace {
+
+void resetChannel(ChannelInfo& side) {
+  side.channelSocket = 0;
+  side.up = false;
+  side.name.clear();
+  zeroCounters(side);
 }
 
 }  // namespace

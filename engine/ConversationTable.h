@@ -49,6 +49,9 @@ extern GlobalSettings globalSettings;
 // waits on the network.
 extern platform::Lock tableLock;
 
+// Zeroes the six counters and downTicks of one side.
+void zeroCounters(ChannelInfo& side);
+
 bool createTableLock();  // false when the lock cannot be created
 void closeTableLock();   // closes it if it was created
 

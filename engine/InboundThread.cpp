@@ -36,18 +36,6 @@ std::uint32_t addressOf(const std::array<std::uint8_t, 4>& octets) {
          std::uint32_t(octets[2]) << 8 | octets[3];
 }
 
-// A slot may have held an earlier conversation: its counters must not carry over into
-// the monitor's first rate of the new one.
-void zeroCounters(ChannelInfo& side) {
-  side.bytesReceived = 0;
-  side.bytesDropped = 0;
-  side.bytesSent = 0;
-  side.packetsReceived = 0;
-  side.packetsDropped = 0;
-  side.packetsSent = 0;
-  side.downTicks = 0;
-}
-
 }  // namespace
 
 InboundThread::InboundThread() {
@@ -172,6 +160,7 @@ void InboundThread::Admit(platform::Socket client, std::uint32_t clientAddress,
     entry.controls = controls;
     entry.inbound.name = sideName(L"IB", octetsOf(clientAddress), clientPort);
     entry.outbound.name = sideName(L"OB", destIP, destPort);
+    // A reused slot's old counters must not carry over into the monitor's first rate.
     zeroCounters(entry.inbound);
     zeroCounters(entry.outbound);
     entry.thread = new ConversationThread(client, server, &entry.controls, entry.inbound.name,
