@@ -49,9 +49,12 @@ void cleanupSockets();
 
 Socket createTcpSocket();  // IPv4 stream socket; 0 on failure
 // Port numbers are host order; only the low 16 bits of an int reach the socket.
-bool bindAnyAddress(Socket socket, std::uint16_t port);
 // Binds to one IPv4 address (first octet in bits 31-24), e.g. 127.0.0.1 for tests.
 bool bindAddress(Socket socket, std::uint32_t address, std::uint16_t port);
+// All local IPv4 addresses (INADDR_ANY is 0 on every platform).
+inline bool bindAnyAddress(Socket socket, std::uint16_t port) {
+  return bindAddress(socket, 0, port);
+}
 bool listenOn(Socket socket, int backlog);
 // Blocks until a client arrives or the socket is closed. Returns 0 on failure.
 // The client's IPv4 address (first octet in bits 31-24) and port in host order.

@@ -51,10 +51,6 @@ Socket createTcpSocket() {
   return descriptor < 0 ? 0 : fromDescriptor(descriptor);
 }
 
-bool bindAnyAddress(Socket socket, std::uint16_t port) {
-  return bindAddress(socket, INADDR_ANY, port);
-}
-
 bool bindAddress(Socket socket, std::uint32_t address, std::uint16_t port) {
   const sockaddr_in local = ipv4Address(address, port);
   return bind(toDescriptor(socket), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;

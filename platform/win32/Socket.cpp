@@ -48,10 +48,6 @@ Socket createTcpSocket() {
   return created == INVALID_SOCKET ? 0 : static_cast<Socket>(created);
 }
 
-bool bindAnyAddress(Socket socket, std::uint16_t port) {
-  return bindAddress(socket, INADDR_ANY, port);
-}
-
 bool bindAddress(Socket socket, std::uint32_t address, std::uint16_t port) {
   const sockaddr_in local = ipv4Address(address, port);
   return bind(toSocket(socket), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
