@@ -42,6 +42,8 @@ class CDC {
   int GetClipBox(RECT* rect) const { return ::GetClipBox(m_hDC, rect); }
   int GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
   int SetMapMode(int mode) const { return ::SetMapMode(m_hDC, mode); }
+  SIZE GetWindowExt() const { SIZE extent{}; ::GetWindowExtEx(m_hAttribDC, &extent); return extent; }
+  SIZE GetViewportExt() const { SIZE extent{}; ::GetViewportExtEx(m_hAttribDC, &extent); return extent; }
   BOOL SetWindowExt(int cx, int cy) const { return ::SetWindowExtEx(m_hDC, cx, cy, nullptr); }
   BOOL SetViewportExt(int cx, int cy) const { return ::SetViewportExtEx(m_hDC, cx, cy, nullptr); }
   BOOL SetWindowOrg(int x, int y) const { return ::SetWindowOrgEx(m_hDC, x, y, nullptr); }

@@ -29,6 +29,8 @@ class CWnd {
 
   // Passes the message being handled to the window's own procedure.
   LRESULT Default();
+  // The window's own handling of a timer tick.
+  void OnTimer(UINT_PTR) { Default(); }
 
   // Data exchange: FALSE loads the controls, TRUE saves them.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);

@@ -1,4 +1,4 @@
-// The conversion behind CWnd::GetDlgItemInt.
+// The conversion behind CWnd::GetDlgItemInt, and the runtime's _wtoi reading.
 #include "framework/DecimalText.h"
 
 #include <cstdint>
@@ -21,4 +21,19 @@ int SignedDecimalValue(std::wstring_view text) {
   }
   if (!anyDigit) return 0;
   return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+int WrappingDecimalValue(std::wstring_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == L' ' || (text[at] >= L'\t' && text[at] <= L'\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) {
+    negative = text[at] == L'-';
+    ++at;
+  }
+  std::uint32_t value = 0;  // unsigned, so that the wrap is defined
+  for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at) {
+    value = value * 10u + static_cast<std::uint32_t>(text[at] - L'0');
+  }
+  return static_cast<int>(negative ? 0u - value : value);
 }

@@ -34,6 +34,11 @@ LRESULT Invoke(void (T::*handler)(), CWnd& window, WPARAM, LPARAM) {
   return 0;
 }
 
+template <class T>  // a handler that hands back the message's result itself
+LRESULT Invoke(LRESULT (T::*handler)(), CWnd& window, WPARAM, LPARAM) {
+  return (static_cast<T&>(window).*handler)();
+}
+
 template <class T>  // WM_SYSCOMMAND: the command and the message's second parameter
 LRESULT Invoke(void (T::*handler)(UINT, LPARAM), CWnd& window, WPARAM wParam, LPARAM lParam) {
   (static_cast<T&>(window).*handler)(static_cast<UINT>(wParam), lParam);

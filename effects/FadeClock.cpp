@@ -1,0 +1,4 @@
+// The fades' clock.
+#include "effects/FadeClock.h"
+
+TickCountSource fadeTickCount = &::GetTickCount;
