@@ -184,6 +184,17 @@ TEST_F(HelpLauncherTest, CurrentDirectoryTooLongShowsTheErrorBox) {
   EXPECT_TRUE(Records().empty());
 }
 
+TEST(HelpPageTest, CopyLiesAmongTheResources) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_HELP_PAGE), RT_HTML);
+  ASSERT_NE(found, nullptr);
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  const std::string page(bytes, SizeofResource(nullptr, found));
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  for (const char* content : {"Quorvane", "1490", "3389", "/a", "double-click"}) {
+    EXPECT_NE(page.find(content), std::string::npos) << content;
+  }
+}
+
 TEST(SpawnArgumentTest, QuotesWhatTheParsingWouldSplit) {
   const struct {
     const wchar_t* argument;
