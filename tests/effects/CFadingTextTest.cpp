@@ -7,7 +7,6 @@
 
 #include "res/resource.h"
 #include "tests/effects/FaderFixture.h"
-#include "tests/effects/PixelTarget.h"
 
 namespace {
 
@@ -243,14 +242,7 @@ TEST_F(FaderPaintTest, OwnTextStaysAfterTheWindowTextOrStateChanges) {
   for (const auto& c : changes) {
     c.change(window_);
     UpdateWindow(window_);
-    PixelTarget copy(kWidth, kHeight);
-    HDC windowDC = GetDC(window_);
-    BitBlt(copy.dc.m_hDC, 0, 0, kWidth, kHeight, windowDC, 0, 0, SRCCOPY);
-    ReleaseDC(window_, windowDC);
-    std::set<COLORREF> seen;
-    for (int y = 1; y < kHeight - 1; ++y) {
-      for (int x = 1; x < kWidth - 1; ++x) seen.insert(copy.At(x, y));
-    }
+    const std::set<COLORREF> seen = ColoursIn(Shown(), 1, 1, kWidth - 1, kHeight - 1);
     EXPECT_EQ(seen, ours) << c.what;
   }
 }

@@ -31,10 +31,12 @@ void FaderFixture::SetClock(DWORD now) { clockNow = now; }
 std::vector<COLORREF> FaderFixture::Paint() {
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
+  return Shown();
+}
+
+std::vector<COLORREF> FaderFixture::Shown() const {
   PixelTarget copy(kWidth, kHeight);
-  HDC windowDC = GetDC(window_);
-  BitBlt(copy.dc.m_hDC, 0, 0, kWidth, kHeight, windowDC, 0, 0, SRCCOPY);
-  ReleaseDC(window_, windowDC);
+  copy.CopyFrom(window_);
   std::vector<COLORREF> pixels;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) pixels.push_back(copy.At(x, y));

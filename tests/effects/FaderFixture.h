@@ -40,6 +40,8 @@ class FaderFixture : public testing::Test {
   static void SetClock(DWORD now);
   // Paints the control now and returns its client area's pixels, row by row.
   std::vector<COLORREF> Paint();
+  // The pixels that the control shows, without asking for a paint.
+  std::vector<COLORREF> Shown() const;
   static COLORREF At(const std::vector<COLORREF>& pixels, int x, int y) { return pixels[y * kWidth + x]; }
 
   HWND window_ = nullptr;

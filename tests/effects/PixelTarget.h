@@ -38,6 +38,12 @@ class PixelTarget {
     return RGB((bgrx >> 16) & 0xFF, (bgrx >> 8) & 0xFF, bgrx & 0xFF);
   }
   void Fill(COLORREF color) const { dc.FillSolidRect(0, 0, width_, height_, color); }
+  // What a window's client area shows now, from its top-left corner.
+  void CopyFrom(HWND window) const {
+    HDC windowDC = GetDC(window);
+    BitBlt(dc.m_hDC, 0, 0, width_, height_, windowDC, 0, 0, SRCCOPY);
+    ReleaseDC(window, windowDC);
+  }
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -161,9 +161,7 @@ std::set<COLORREF> ColoursOf(HWND control, RECT* size = nullptr) {
   GetClientRect(control, &client);
   if (size != nullptr) *size = client;
   PixelTarget copy(client.right, client.bottom);
-  HDC dc = GetDC(control);
-  BitBlt(copy.dc.m_hDC, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  ReleaseDC(control, dc);
+  copy.CopyFrom(control);
   std::set<COLORREF> colours;
   for (int y = 0; y < client.bottom; ++y) {
     for (int x = 0; x < client.right; ++x) colours.insert(copy.At(x, y));
