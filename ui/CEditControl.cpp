@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "framework/CPaintDC.h"
 #include "framework/DataExchange.h"
 #include "res/resource.h"
 #include "ui/DelayTypeCombo.h"
+#include "ui/MinimisedPainting.h"
 
 namespace {
 
@@ -92,8 +92,7 @@ void CEditControl::OnPaint() {
     CDialog::OnPaint();
     return;
   }
-  CPaintDC dc(this);
-  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  PaintMinimised(*this, nullptr);
 }
 
 void CEditControl::OnSave() {

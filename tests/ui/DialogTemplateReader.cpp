@@ -154,3 +154,12 @@ void ExpectWindowControls(HWND window, std::span<const ControlRow> rows) {
   }
   EXPECT_EQ(control, nullptr) << "more controls than the template's " << rows.size();
 }
+
+void ExpectClientSizeInDialogUnits(HWND window, int width, int height) {
+  RECT client;
+  GetClientRect(window, &client);
+  RECT size{0, 0, width, height};
+  MapDialogRect(window, &size);
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+}

@@ -58,6 +58,9 @@ struct ControlRow {
 // size, style (each a visible child window) and no extended style.
 void ExpectTemplateControls(const DialogTemplate& dialog, std::span<const ControlRow> rows);
 
+// The running dialog's client area measures width by height dialog units.
+void ExpectClientSizeInDialogUnits(HWND window, int width, int height);
+
 // Compares the running window's child windows, in z (tab) order, with the rows' ids and
 // classes.
 void ExpectWindowControls(HWND window, std::span<const ControlRow> rows);

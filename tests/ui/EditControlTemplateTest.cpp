@@ -71,12 +71,7 @@ TEST(EditControlTemplateTest, RunningEditorHasTheControlsInTabOrderAndItsSize) {
   CEditControl editor(&controls);
   RunModal(editor, [&](HWND window) {
     ExpectWindowControls(window, kTemplate);
-    RECT client;
-    GetClientRect(window, &client);
-    RECT size{0, 0, 426, 118};
-    MapDialogRect(window, &size);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
+    ExpectClientSizeInDialogUnits(window, 426, 118);
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
   });
 }

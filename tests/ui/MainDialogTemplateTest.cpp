@@ -83,12 +83,7 @@ TEST(MainDialogTemplateTest, RunningWindowHasTheControlsInTabOrder) {
   TestableDlg dialog;
   RunModal(dialog, [&](HWND window) {
     ExpectWindowControls(window, kTemplate);
-    RECT client;
-    GetClientRect(window, &client);
-    RECT size{0, 0, 700, 241};
-    MapDialogRect(window, &size);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
+    ExpectClientSizeInDialogUnits(window, 700, 241);
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
   });
 }
