@@ -47,7 +47,7 @@ TEST(EditControlTemplateTest, TemplateHoldsTheDialogAndItsControlsInTabOrder) {
   ASSERT_TRUE(ReadDialogTemplate(IDD_EDIT_CONTROLS, &dialog));
   EXPECT_TRUE(dialog.extended);
   EXPECT_EQ(dialog.helpId, 0u);
-  EXPECT_EQ(dialog.style, static_cast<DWORD>(DS_SETFONT | DS_FIXEDSYS | DS_MODALFRAME | WS_POPUP |
+  EXPECT_EQ(dialog.style, static_cast<DWORD>(DS_SHELLFONT | DS_MODALFRAME | WS_POPUP |
                                              WS_CAPTION | WS_SYSMENU));
   EXPECT_EQ(dialog.exStyle, 0u);
   EXPECT_EQ(dialog.x, 0);
