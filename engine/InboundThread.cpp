@@ -79,16 +79,20 @@ std::uint32_t InboundThread::ThreadProc(void* parameter) {
 void InboundThread::Run() {
   const platform::Socket listener = platform::createTcpSocket();
   if (listener == 0) {
+    listenError = platform::lastSocketError();
     platform::cleanupSockets();
     return;
   }
   const bool listening = platform::bindAnyAddress(listener, std::uint16_t(sourcePort)) &&
                          platform::listenOn(listener, kListenBacklog);
+  // Taken before any other socket call can replace it.
+  const int setUpError = listening ? 0 : platform::lastSocketError();
   // Published once set up, so that whoever closes it comes after these calls.
   listenSocket = listener;
-  // A failed set-up ends the thread quietly; the socket stays held until the owner
-  // ends the listener or deletes it.
+  // A failed set-up ends the thread and leaves its reason for the owner to report; the
+  // socket stays held until the owner ends the listener or deletes it.
   if (!listening) {
+    listenError = setUpError;
     platform::cleanupSockets();
     return;
   }

@@ -39,6 +39,11 @@ class InboundThread {
   // The listening socket while one is held, else 0; tests that listen on port 0 learn
   // the port from it.
   platform::Socket ListenSocket() const { return listenSocket.load(); }
+  // Why the thread ended without listening: the system's error number from creating,
+  // binding or listening on the socket; 0 while it listens or before it has tried.
+  int ListenError() const { return listenError.load(); }
+  // The port it listens on, or tried to: the low 16 bits of the copied sourcePort.
+  std::uint16_t ListenPort() const { return std::uint16_t(sourcePort); }
 
  private:
   bool ServeClient(platform::Socket client, std::uint32_t clientAddress,
@@ -55,6 +60,7 @@ class InboundThread {
   platform::ThreadHandle threadHandle = -1;  // the thread's own handle
   std::uint32_t threadId = 0;
   std::atomic<platform::Socket> listenSocket{0};  // written by the listener's thread
+  std::atomic<int> listenError{0};                // written by the listener's thread
   // Set by Start, cleared by Stop and EndListener (user-interface thread); polled by
   // the listener, and read under tableLock right before each admission.
   std::atomic<bool> running{false};

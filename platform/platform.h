@@ -78,4 +78,8 @@ void closeSocket(Socket socket);
 // The local port a bound socket listens on (tests bind to port 0).
 std::uint16_t localPort(Socket socket);
 
+// The error of this thread's last failed socket call, as Winsock numbers it
+// (10048 address in use, 10013 access denied).
+int lastSocketError();
+
 }  // namespace platform

@@ -2,11 +2,10 @@
 // map, the system menu, the minimised painting, and the command-line switch.
 #include "ui/CQuorvaneDlg.h"
 
-#include "framework/CPaintDC.h"
 #include "framework/DataExchange.h"
 #include "framework/ModuleInstance.h"
 #include "res/resource.h"
-#include "ui/IconPlacement.h"
+#include "ui/MinimisedPainting.h"
 
 const MessageMapEntry CQuorvaneDlg::messageEntries[] = {
     OnMessage<&CQuorvaneDlg::OnSysCommand>(WM_SYSCOMMAND),
@@ -80,14 +79,7 @@ void CQuorvaneDlg::OnPaint() {
     CDialog::OnPaint();
     return;
   }
-  CPaintDC dc(this);
-  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-  RECT client;
-  GetClientRect(&client);
-  const POINT at =
-      CenteredIconPosition(client.right - client.left, client.bottom - client.top,
-                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-  dc.DrawIcon(at.x, at.y, m_hIcon);
+  PaintMinimised(*this, m_hIcon);
 }
 
 HCURSOR CQuorvaneDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }

@@ -52,6 +52,8 @@ class CQuorvaneDlg : public CDialog {
   void ReadControls();
   void ShowSettings();
   void SetupMonitorColumns();
+  // Copies count and the used entries; nothing when either is null.
+  static void CopySnapshot(ConversationTable* destination, const ConversationTable* source);
 
   HICON m_hIcon;
   GlobalSettings m_settings;
@@ -85,6 +87,11 @@ class CQuorvaneDlg : public CDialog {
   // The engine steps of a stop, touching neither the cursor nor the window, so that the
   // destructor can run them after the window has gone.
   void EndEngine();
+  // The listener could not listen: tells the user, then stops the engine.
+  void StopAfterListenFailure();
+  // The monitor's rows, one entry at a time, and the status picture of a running tick.
+  void ShowEntry(int position, const ConversationEntry& entry);
+  void ShowStatusPicture(std::int32_t count);
 
   static const MessageMapEntry messageEntries[];
 };

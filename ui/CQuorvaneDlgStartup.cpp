@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "ui/CQuorvaneDlg.h"
 #include "ui/ConnectionSettingsRegistry.h"
+#include "ui/DelayTypeCombo.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ constexpr int kStatusBitmapIds[kStatusPictureCount] = {
     IDB_STATUS_LINKED, IDB_STATUS_FLOW_1, IDB_STATUS_FLOW_2,
     IDB_STATUS_FLOW_3, IDB_STATUS_FLOW_4, IDB_STATUS_SOLID,
 };
-
-// Item 0 stands for DelayType Static, item 1 for Variable.
-void FillDelayTypes(const CComboBox& combo) {
-  combo.InsertString(0, L"Static");
-  combo.InsertString(1, L"Variable");
-  combo.SetItemHeight(0, 15);  // refused by Wine for a drop-down list; not examined
-  combo.SetItemHeight(1, 15);
-}
 
 GlobalSettings DefaultSettings() {
   GlobalSettings settings;

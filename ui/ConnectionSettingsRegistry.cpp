@@ -1,4 +1,4 @@
-// Reading the connection settings from the current user's registry.
+// The connection settings in the current user's registry.
 #include "ui/ConnectionSettingsRegistry.h"
 
 #include <windows.h>
@@ -23,6 +23,12 @@ bool QueryDword(HKEY key, const wchar_t* name, std::uint32_t* value) {
   return true;
 }
 
+void SetDword(HKEY key, const wchar_t* name, std::uint32_t value) {
+  const DWORD data = value;
+  (void)RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                       sizeof data);  // not examined: the next value is written all the same
+}
+
 }  // namespace
 
 void ReadConnectionSettings(GlobalSettings& settings) {
@@ -39,5 +45,19 @@ void ReadConnectionSettings(GlobalSettings& settings) {
                        static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
   }
   if (QueryDword(key, L"DestPort", &value)) settings.destPort = static_cast<std::int32_t>(value);
+  RegCloseKey(key);
+}
+
+void WriteConnectionSettings(const GlobalSettings& settings) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  const auto& ip = settings.destIP;
+  SetDword(key, L"SourcePort", static_cast<std::uint32_t>(settings.sourcePort));
+  SetDword(key, L"DestIP", std::uint32_t(ip[0]) << 24 | std::uint32_t(ip[1]) << 16 |
+                               std::uint32_t(ip[2]) << 8 | ip[3]);
+  SetDword(key, L"DestPort", static_cast<std::uint32_t>(settings.destPort));
   RegCloseKey(key);
 }

@@ -1,4 +1,4 @@
-// Where the connection settings live in the registry, and their reading.
+// Where the connection settings live in the registry, their reading and writing.
 #pragma once
 
 #include "engine/LinkControls.h"
@@ -10,3 +10,7 @@ extern const wchar_t* settingsKeyPath;
 // `settings`, each only when it is a REG_DWORD of four bytes; anything else (no key, no
 // value, another type, shorter or longer data) leaves that field as it was.
 void ReadConnectionSettings(GlobalSettings& settings);
+
+// Stores the three values as REG_DWORD, creating the key if needed. Failures are
+// silent: without the key nothing is written, and each value is written on its own.
+void WriteConnectionSettings(const GlobalSettings& settings);

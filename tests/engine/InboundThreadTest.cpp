@@ -44,6 +44,7 @@ TEST_F(ListenerTest, AdmitsAClientWithExactNamesFreshCountersAndItsControls) {
   const std::int32_t destPort = echo.port() + 65536;
   const std::uint16_t port = startListener(destPort, 0, controls);
   ASSERT_NE(port, 0);
+  EXPECT_EQ(listener->ListenError(), 0);
 
   ScopedSocket client = admitClient(port);
   const std::uint16_t clientPort = platform::localPort(client.get());
@@ -134,7 +135,7 @@ TEST_F(ListenerTest, DisconnectsEveryClientWhenTheServerIsUnreachable) {
   EXPECT_EQ(tableCount(), 0);
 }
 
-TEST_F(ListenerTest, APortInUseEndsTheThreadQuietlyAndStopStillWorks) {
+TEST_F(ListenerTest, APortInUseEndsTheThreadWithItsReasonAndStopStillWorks) {
   std::uint16_t taken = 0;
   ScopedSocket holder(platform::createTcpSocket());
   ASSERT_TRUE(platform::bindAnyAddress(holder.get(), 0));
@@ -145,6 +146,8 @@ TEST_F(ListenerTest, APortInUseEndsTheThreadQuietlyAndStopStillWorks) {
   launchListener(echo.port(), taken);
   ASSERT_NE(listenerHandle, -1);
   EXPECT_TRUE(threadEnds(listenerHandle));
+  EXPECT_EQ(listener->ListenError(), 10048) << "address in use, for the owner to report";
+  EXPECT_EQ(listener->ListenPort(), taken);
   // Clients reach the port's holder; the engine admits nobody.
   ScopedSocket client(connectToLoopback(taken));
   ASSERT_TRUE(client);

@@ -1,6 +1,9 @@
 // A test server that keeps what it receives, or reads nothing at all.
 #include "tests/support/SinkServer.h"
 
+#include <thread>
+#include <utility>
+
 namespace testsupport {
 
 namespace {
@@ -18,6 +21,19 @@ void keepEverything(LoopbackServer& server, ServerConnection& connection) {
   connection.peerClosed = true;
 }
 
+// Sends while reading, so that neither side waits for the other to drain its buffers.
+LoopbackServer::Handler keepEverythingAndReply(std::string reply) {
+  return [reply = std::move(reply)](LoopbackServer& server, ServerConnection& connection) {
+    std::thread replier([&] {
+      // A failure shows in what the client receives.
+      (void)platform::sendAll(connection.socket, reply.data(), static_cast<int>(reply.size()));
+    });
+    keepEverything(server, connection);
+    platform::shutdownBoth(connection.socket);  // a replier still sending returns
+    replier.join();
+  };
+}
+
 void readNothing(LoopbackServer& server, ServerConnection&) {
   while (!server.stopping()) platform::sleepMs(10);
 }
@@ -26,6 +42,8 @@ void readNothing(LoopbackServer& server, ServerConnection&) {
 
 SinkServer::SinkServer(Mode mode)
     : LoopbackServer(mode == Mode::Read ? Handler(keepEverything) : Handler(readNothing)) {}
+
+SinkServer::SinkServer(std::string reply) : LoopbackServer(keepEverythingAndReply(std::move(reply))) {}
 
 std::string SinkServer::received(std::size_t index) const {
   ServerConnection* served = connection(index);

@@ -113,6 +113,12 @@ bool staysOpenAndQuiet(platform::Socket socket, std::chrono::milliseconds quiet)
 ::testing::AssertionResult sendAndCheckEcho(platform::Socket socket, const std::string& data,
                                             std::size_t chunk,
                                             std::chrono::milliseconds deadline) {
+  return sendAndCheckReply(socket, data, data, chunk, deadline);
+}
+
+::testing::AssertionResult sendAndCheckReply(platform::Socket socket, const std::string& data,
+                                             const std::string& reply, std::size_t chunk,
+                                             std::chrono::milliseconds deadline) {
   std::atomic<bool> sendFailed{false};
   std::thread sender([&] {
     for (std::size_t offset = 0; offset < data.size(); offset += chunk) {
@@ -123,12 +129,12 @@ bool staysOpenAndQuiet(platform::Socket socket, std::chrono::milliseconds quiet)
       }
     }
   });
-  const std::string echoed = receiveBytes(socket, data.size(), deadline);
+  const std::string answer = receiveBytes(socket, reply.size(), deadline);
   // A sender still blocked on a peer that stopped reading returns once shut down.
-  if (echoed.size() < data.size()) platform::shutdownBoth(socket);
+  if (answer.size() < reply.size()) platform::shutdownBoth(socket);
   sender.join();
   if (sendFailed) return ::testing::AssertionFailure() << "a send failed";
-  return sameBytes(data, echoed);
+  return sameBytes(reply, answer);
 }
 
 }  // namespace testsupport

@@ -63,5 +63,9 @@ bool staysOpenAndQuiet(platform::Socket socket, std::chrono::milliseconds quiet)
 ::testing::AssertionResult sendAndCheckEcho(platform::Socket socket, const std::string& data,
                                             std::size_t chunk = 65536,
                                             std::chrono::milliseconds deadline = kGenerousDeadline);
+// The same with a peer that answers with `reply` instead of an echo.
+::testing::AssertionResult sendAndCheckReply(platform::Socket socket, const std::string& data,
+                                             const std::string& reply, std::size_t chunk = 65536,
+                                             std::chrono::milliseconds deadline = kGenerousDeadline);
 
 }  // namespace testsupport

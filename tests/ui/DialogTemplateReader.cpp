@@ -1,5 +1,7 @@
-// Walking a classic DLGTEMPLATE and its DLGITEMTEMPLATEs.
+// Walking a DLGTEMPLATE or DLGTEMPLATEEX and its items, and comparing them with a table.
 #include "tests/ui/DialogTemplateReader.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@ class Reader {
  public:
   explicit Reader(const BYTE* at) : at_(at) {}
 
+  BYTE Byte() { return *at_++; }
   WORD Word() { WORD value; std::memcpy(&value, at_, 2); at_ += 2; return value; }
   DWORD Dword() { DWORD value; std::memcpy(&value, at_, 4); at_ += 4; return value; }
   short Short() { return static_cast<short>(Word()); }
@@ -39,6 +42,39 @@ class Reader {
   const BYTE* at_;
 };
 
+TemplateItem ReadItem(Reader& read, bool extended) {
+  read.AlignToDword();
+  TemplateItem item;
+  if (extended) {
+    item.helpId = read.Dword();
+    item.exStyle = read.Dword();
+    item.style = read.Dword();
+  } else {
+    item.style = read.Dword();
+    item.exStyle = read.Dword();
+  }
+  item.x = read.Short();
+  item.y = read.Short();
+  item.cx = read.Short();
+  item.cy = read.Short();
+  item.id = extended ? read.Dword() : read.Word();
+  item.className = read.TextOrOrdinal();
+  item.text = read.TextOrOrdinal();
+  read.Skip(read.Word());  // creation data
+  return item;
+}
+
+std::wstring ClassName(const TemplateText& className) {
+  if (!className.isOrdinal) return className.text;
+  switch (className.ordinal) {
+    case 0x80: return L"Button";
+    case 0x81: return L"Edit";
+    case 0x82: return L"Static";
+    case 0x85: return L"ComboBox";
+    default: return L"#" + std::to_wstring(className.ordinal);
+  }
+}
+
 }  // namespace
 
 bool ReadDialogTemplate(WORD resourceId, DialogTemplate* result) {
@@ -48,36 +84,82 @@ bool ReadDialogTemplate(WORD resourceId, DialogTemplate* result) {
   const auto* start = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
   if (start == nullptr) return false;
   Reader read(start);
-  result->style = read.Dword();
-  if (HIWORD(result->style) == 0xFFFF) return false;  // an extended template
-  result->exStyle = read.Dword();
+  const DWORD first = read.Dword();
+  result->extended = HIWORD(first) == 0xFFFF && LOWORD(first) == 1;  // signature, version
+  if (result->extended) {
+    result->helpId = read.Dword();
+    result->exStyle = read.Dword();
+    result->style = read.Dword();
+  } else {
+    result->style = first;
+    result->exStyle = read.Dword();
+  }
   const WORD count = read.Word();
   result->x = read.Short();
   result->y = read.Short();
   result->cx = read.Short();
   result->cy = read.Short();
-  read.TextOrOrdinal();  // menu
-  read.TextOrOrdinal();  // window class
+  result->menu = read.TextOrOrdinal();
+  result->windowClass = read.TextOrOrdinal();
   result->caption = read.String();
   if (result->style & DS_SETFONT) {
     result->pointSize = read.Word();
+    if (result->extended) {
+      result->weight = read.Word();
+      result->italic = read.Byte();
+      result->charset = read.Byte();
+    }
     result->typeface = read.String();
   }
   result->items.clear();
-  for (WORD index = 0; index < count; ++index) {
-    read.AlignToDword();
-    TemplateItem item;
-    item.style = read.Dword();
-    item.exStyle = read.Dword();
-    item.x = read.Short();
-    item.y = read.Short();
-    item.cx = read.Short();
-    item.cy = read.Short();
-    item.id = read.Word();
-    item.className = read.TextOrOrdinal();
-    item.text = read.TextOrOrdinal();
-    read.Skip(read.Word());  // creation data
-    result->items.push_back(item);
-  }
+  for (WORD index = 0; index < count; ++index) result->items.push_back(ReadItem(read, result->extended));
   return true;
+}
+
+void ExpectTemplateControls(const DialogTemplate& dialog, std::span<const ControlRow> rows) {
+  ASSERT_EQ(dialog.items.size(), rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const ControlRow& expected = rows[row];
+    const TemplateItem& item = dialog.items[row];
+    const std::string where = "row " + std::to_string(row) + ", id " + std::to_string(expected.id);
+    EXPECT_EQ(item.id, expected.id) << where;
+    EXPECT_EQ(_wcsicmp(ClassName(item.className).c_str(), expected.className), 0) << where;
+    if (expected.text != nullptr) {
+      EXPECT_FALSE(item.text.isOrdinal) << where;
+      EXPECT_EQ(item.text.text, expected.text) << where;
+    } else {
+      EXPECT_TRUE(item.text.isOrdinal) << where;
+      EXPECT_EQ(item.text.ordinal, expected.textOrdinal) << where;
+    }
+    EXPECT_EQ(item.x, expected.x) << where;
+    EXPECT_EQ(item.y, expected.y) << where;
+    EXPECT_EQ(item.cx, expected.width) << where;
+    EXPECT_EQ(item.cy, expected.height) << where;
+    EXPECT_EQ(item.style, expected.style | WS_CHILD | WS_VISIBLE) << where;
+    EXPECT_EQ(item.exStyle, 0u) << where;
+    EXPECT_EQ(item.helpId, 0u) << where;
+  }
+}
+
+void ExpectWindowControls(HWND window, std::span<const ControlRow> rows) {
+  HWND control = GetWindow(window, GW_CHILD);
+  for (const ControlRow& expected : rows) {
+    ASSERT_NE(control, nullptr) << "fewer controls than the template's " << rows.size();
+    // The ids are 16-bit numbers either way; the template test checks the full width.
+    EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(control)), static_cast<WORD>(expected.id));
+    wchar_t className[64] = {};
+    GetClassNameW(control, className, 64);
+    EXPECT_EQ(_wcsicmp(className, expected.className), 0) << expected.id;
+    control = GetWindow(control, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(control, nullptr) << "more controls than the template's " << rows.size();
+}
+
+void ExpectClientSizeInDialogUnits(HWND window, int width, int height) {
+  RECT client;
+  GetClientRect(window, &client);
+  RECT size{0, 0, width, height};
+  MapDialogRect(window, &size);
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
 }

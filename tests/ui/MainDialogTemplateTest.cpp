@@ -19,14 +19,6 @@ constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kComboStyle = CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kLabelStyle = SS_LEFT | WS_GROUP;
 
-struct ControlRow {
-  WORD id;
-  const wchar_t* className;
-  const wchar_t* text;  // null: the bitmap IDB_STATUS_IDLE
-  short x, y, width, height;
-  DWORD style;  // besides WS_CHILD | WS_VISIBLE
-};
-
 const ControlRow kTemplate[] = {
     {IDC_SOURCE_PORT, L"Edit", L"", 48, 18, 52, 14, kEditStyle},
     {IDC_DEST_IP, L"SysIPAddress32", L"", 197, 18, 100, 15, WS_TABSTOP},
@@ -62,23 +54,12 @@ const ControlRow kTemplate[] = {
     {1014, L"Static", L"Loss(%):", 21, 81, 30, 8, kLabelStyle},
     {1016, L"Static", L"Loss(%):", 219, 81, 30, 8, kLabelStyle},
     {kUnaddressed, L"Static", L"Connections:", 7, 108, 43, 8, kLabelStyle},
-    {IDC_STATUS_PICTURE, L"Static", nullptr, 459, 7, 177, 94, SS_BITMAP | SS_SUNKEN},
+    {IDC_STATUS_PICTURE, L"Static", nullptr, 459, 7, 177, 94, SS_BITMAP | SS_SUNKEN, IDB_STATUS_IDLE},
     {kUnaddressed, L"Static", L"Delay:", 21, 59, 22, 8, kLabelStyle},
     {kUnaddressed, L"Static", L"Delay:", 219, 61, 22, 8, kLabelStyle},
     {1017, L"Static", L"Jitter (MS):", 106, 81, 37, 8, kLabelStyle},
     {1021, L"Static", L"Jitter (MS):", 300, 81, 37, 8, kLabelStyle},
 };
-
-std::wstring ClassName(const TemplateText& className) {
-  if (!className.isOrdinal) return className.text;
-  switch (className.ordinal) {
-    case 0x80: return L"Button";
-    case 0x81: return L"Edit";
-    case 0x82: return L"Static";
-    case 0x85: return L"ComboBox";
-    default: return L"#" + std::to_wstring(className.ordinal);
-  }
-}
 
 TEST(MainDialogTemplateTest, TemplateHoldsTheDialogAndItsControlsInTabOrder) {
   DialogTemplate dialog;
@@ -93,49 +74,16 @@ TEST(MainDialogTemplateTest, TemplateHoldsTheDialogAndItsControlsInTabOrder) {
   EXPECT_EQ(dialog.caption, kMainTitle);
   EXPECT_EQ(dialog.pointSize, 8);
   EXPECT_EQ(dialog.typeface, L"MS Shell Dlg");
-  ASSERT_EQ(dialog.items.size(), std::size(kTemplate));
-  for (std::size_t row = 0; row < std::size(kTemplate); ++row) {
-    const ControlRow& expected = kTemplate[row];
-    const TemplateItem& item = dialog.items[row];
-    const std::string where = "row " + std::to_string(row) + ", id " + std::to_string(expected.id);
-    EXPECT_EQ(item.id, expected.id) << where;
-    EXPECT_EQ(_wcsicmp(ClassName(item.className).c_str(), expected.className), 0) << where;
-    if (expected.text != nullptr) {
-      EXPECT_FALSE(item.text.isOrdinal) << where;
-      EXPECT_EQ(item.text.text, expected.text) << where;
-    } else {
-      EXPECT_TRUE(item.text.isOrdinal) << where;
-      EXPECT_EQ(item.text.ordinal, IDB_STATUS_IDLE) << where;
-    }
-    EXPECT_EQ(item.x, expected.x) << where;
-    EXPECT_EQ(item.y, expected.y) << where;
-    EXPECT_EQ(item.cx, expected.width) << where;
-    EXPECT_EQ(item.cy, expected.height) << where;
-    EXPECT_EQ(item.style, expected.style | WS_CHILD | WS_VISIBLE) << where;
-    EXPECT_EQ(item.exStyle, 0u) << where;
-  }
+  EXPECT_FALSE(dialog.extended);
+  ExpectTemplateControls(dialog, kTemplate);
 }
 
 TEST(MainDialogTemplateTest, RunningWindowHasTheControlsInTabOrder) {
   ScratchRegistryKey registry;
   TestableDlg dialog;
   RunModal(dialog, [&](HWND window) {
-    HWND control = GetWindow(window, GW_CHILD);
-    for (const ControlRow& expected : kTemplate) {
-      ASSERT_NE(control, nullptr) << "fewer controls than the template's 38";
-      EXPECT_EQ(static_cast<WORD>(GetDlgCtrlID(control)), expected.id);
-      wchar_t className[64] = {};
-      GetClassNameW(control, className, 64);
-      EXPECT_EQ(_wcsicmp(className, expected.className), 0) << expected.id;
-      control = GetWindow(control, GW_HWNDNEXT);
-    }
-    EXPECT_EQ(control, nullptr) << "more controls than the template's 38";
-    RECT client;
-    GetClientRect(window, &client);
-    RECT size{0, 0, 700, 241};
-    MapDialogRect(window, &size);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
+    ExpectWindowControls(window, kTemplate);
+    ExpectClientSizeInDialogUnits(window, 700, 241);
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
   });
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ConversationTable.h"
+#include "engine/EnginePause.h"
 #include "framework/CommonControls.h"
+#include "res/resource.h"
 #include "ui/ConnectionSettingsRegistry.h"
 
 namespace {
@@ -59,6 +61,12 @@ void ScratchRegistryKey::SetDword(const wchar_t* name, DWORD value) const {
             static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)});
 }
 
+bool ScratchRegistryKey::GetDword(const wchar_t* name, DWORD* value) const {
+  DWORD size = sizeof *value;
+  return RegGetValueW(HKEY_CURRENT_USER, path_.c_str(), name, RRF_RT_REG_DWORD, nullptr, value,
+                      &size) == ERROR_SUCCESS;
+}
+
 void ScratchRegistryKey::Delete() const { RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str()); }
 
 std::wstring ControlText(HWND dialog, int id) {
@@ -73,4 +81,42 @@ void PickDelayType(HWND dialog, int comboId, int index) {
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
+}
+
+ShortEnginePauses::ShortEnginePauses() : saved_(enginePause) {
+  enginePause = [](std::uint32_t) { Sleep(1); };
+}
+
+ShortEnginePauses::~ShortEnginePauses() { enginePause = saved_; }
+
+void ClickButton(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
+
+void MonitorTick(HWND dialog) { SendMessageW(dialog, WM_TIMER, IDT_MONITOR, 0); }
+
+HBITMAP ShownPicture(HWND dialog) {
+  return reinterpret_cast<HBITMAP>(
+      SendDlgItemMessageW(dialog, IDC_STATUS_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+int ListRowCount(HWND dialog) {
+  return static_cast<int>(SendDlgItemMessageW(dialog, IDC_MONITOR_LIST, LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::wstring ListCell(HWND dialog, int row, int column) {
+  wchar_t text[256] = {};
+  LVITEMW cell{};
+  cell.iSubItem = column;
+  cell.pszText = text;
+  cell.cchTextMax = 256;
+  SendDlgItemMessageW(dialog, IDC_MONITOR_LIST, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                      reinterpret_cast<LPARAM>(&cell));
+  return text;
+}
+
+LPARAM ListRowData(HWND dialog, int row) {
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  SendDlgItemMessageW(dialog, IDC_MONITOR_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  return item.lParam;
 }

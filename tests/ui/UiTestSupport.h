@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class TestableDlg : public CQuorvaneDlg {
   using CQuorvaneDlg::m_settings;
   using CQuorvaneDlg::m_statusBitmaps;
   using CQuorvaneDlg::m_statusFrame;
+  using CQuorvaneDlg::CopySnapshot;
 };
 
 // A key of this process's own under HKEY_CURRENT_USER, where the dialog looks for its
@@ -39,6 +41,8 @@ class ScratchRegistryKey {
 
   void SetValue(const wchar_t* name, DWORD type, const std::vector<BYTE>& data) const;
   void SetDword(const wchar_t* name, DWORD value) const;
+  // A REG_DWORD value read back; false when there is none.
+  bool GetDword(const wchar_t* name, DWORD* value) const;
   void Create() const;  // the key without values
   void Delete() const;
 
@@ -51,3 +55,26 @@ std::wstring ControlText(HWND dialog, int id);
 
 // Sends the combo box's own notification of a new selection, as a user's pick does.
 void PickDelayType(HWND dialog, int comboId, int index);
+
+// The engine's fixed pauses shortened to a millisecond for one scope.
+class ShortEnginePauses {
+ public:
+  ShortEnginePauses();
+  ~ShortEnginePauses();
+  ShortEnginePauses(const ShortEnginePauses&) = delete;
+  ShortEnginePauses& operator=(const ShortEnginePauses&) = delete;
+
+ private:
+  void (*saved_)(std::uint32_t);
+};
+
+// Presses a button as a click does (nothing when it is disabled).
+void ClickButton(HWND dialog, int id);
+// One tick of the monitor timer, handled at once.
+void MonitorTick(HWND dialog);
+// The bitmap the status picture shows.
+HBITMAP ShownPicture(HWND dialog);
+
+int ListRowCount(HWND dialog);
+std::wstring ListCell(HWND dialog, int row, int column);
+LPARAM ListRowData(HWND dialog, int row);
