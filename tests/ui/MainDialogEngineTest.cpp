@@ -125,38 +125,56 @@ TEST_F(MainDialogEngineTest, ExitWhileRunningEndsEveryEngineThreadBeforeTheDialo
 }
 
 // The listener cannot have its port: the user is told which port and why, and the
-// dialog returns to Stopped, with the registry holding the values of that start.
+// dialog returns to Stopped, with the registry holding the values of that start. Both
+// ways of starting: the button, and the automatic start (the settings then come from
+// the registry).
 TEST_F(MainDialogEngineTest, AStartOnAPortInUseIsReportedAndStopped) {
   ScopedSocket holder(platform::createTcpSocket());
   ASSERT_TRUE(platform::bindAnyAddress(holder.get(), 0));
   ASSERT_TRUE(platform::listenOn(holder.get(), 5));
   const std::uint16_t taken = platform::localPort(holder.get());
 
-  std::vector<MessageBoxShown> boxes;
-  SetMessageBoxObserver([&](const MessageBoxShown& box) {
-    boxes.push_back(box);
-    EXPECT_EQ(box.owner, dialog.m_hWnd);
-    EXPECT_TRUE(IsEnabled(box.owner, IDC_STOP)) << "the box comes first, then the stop";
-    // No second report while the box is open, though the monitor keeps ticking.
-    PostMessageW(box.owner, WM_TIMER, IDT_MONITOR, 0);
-  });
-  PressButtonWhenShown(AfxGetAppName(), IDOK);
-  RunModal(dialog, [&](HWND window) {
-    const std::wstring port = std::to_wstring(taken);
-    TypeSettings(window, port.c_str(), MAKEIPADDRESS(127, 0, 0, 1), L"9");
-    ClickButton(window, IDC_START);
-    // The monitor's own timer notices it.
-    EXPECT_TRUE(PumpUntil([&] { return !boxes.empty() && dialog.m_pListener == nullptr; }));
-    ExpectStopped(window);
-    ExpectRegistry(taken, 0x7F000001, 9);
-    ClickButton(window, IDCANCEL);
-  });
-  SetMessageBoxObserver(nullptr);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, std::wstring(AfxGetAppName()));
-  EXPECT_NE(boxes[0].text.find(std::to_wstring(taken)), std::wstring::npos) << "names the port";
-  EXPECT_NE(boxes[0].text.find(L"10048"), std::wstring::npos) << "and the system's error";
-  EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+  for (const bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic ? "automatic start" : "Start button");
+    registry.Delete();
+    TestableDlg started;
+    if (automatic) {
+      registry.SetDword(L"SourcePort", taken);
+      registry.SetDword(L"DestIP", 0x7F000001);
+      registry.SetDword(L"DestPort", 9);
+      started.m_autoStart = true;
+    }
+    std::vector<MessageBoxShown> boxes;
+    SetMessageBoxObserver([&](const MessageBoxShown& box) {
+      boxes.push_back(box);
+      EXPECT_EQ(box.owner, started.m_hWnd);
+      EXPECT_TRUE(IsEnabled(box.owner, IDC_STOP)) << "the box comes first, then the stop";
+      // No second report while the box is open, though the monitor keeps ticking.
+      PostMessageW(box.owner, WM_TIMER, IDT_MONITOR, 0);
+    });
+    PressButtonWhenShown(AfxGetAppName(), IDOK);
+    RunModal(started, [&](HWND window) {
+      if (!automatic) {
+        const std::wstring port = std::to_wstring(taken);
+        TypeSettings(window, port.c_str(), MAKEIPADDRESS(127, 0, 0, 1), L"9");
+        ClickButton(window, IDC_START);
+      }
+      // The monitor's own timer notices it.
+      EXPECT_TRUE(PumpUntil([&] { return !boxes.empty() && started.m_pListener == nullptr; }));
+      EXPECT_EQ(started.m_pListener, nullptr);
+      EXPECT_TRUE(IsEnabled(window, IDC_START));
+      EXPECT_FALSE(IsEnabled(window, IDC_STOP));
+      EXPECT_EQ(ShownPicture(window), started.m_statusBitmaps[0]);
+      ExpectRegistry(taken, 0x7F000001, 9);
+      ClickButton(window, IDCANCEL);
+    });
+    SetMessageBoxObserver(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, std::wstring(AfxGetAppName()));
+    EXPECT_NE(boxes[0].text.find(std::to_wstring(taken)), std::wstring::npos) << "names the port";
+    EXPECT_NE(boxes[0].text.find(L"10048"), std::wstring::npos) << "and the system's error";
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+  }
 }
 
 }  // namespace
