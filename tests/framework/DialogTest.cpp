@@ -33,13 +33,7 @@ TEST(DialogTest, OpeningLoadsTheDataAndFocusesTheFirstTabStop) {
   dialog.radio = 2;
   RunModal(dialog, [&](HWND window) {
     EXPECT_EQ(dialog.exchanges, 1);
-    // Other test processes on the same display may take the activation away; the
-    // dialog gives the focus back to where its opening put it once it is active again.
-    HWND edit = GetDlgItem(window, IDC_TEST_EDIT);
-    EXPECT_TRUE(PumpUntil([&] {
-      SetActiveWindow(window);
-      return GetFocus() == edit;
-    }, 10000));
+    EXPECT_TRUE(FocusReturnsTo(window, GetDlgItem(window, IDC_TEST_EDIT)));
     EXPECT_EQ(SendDlgItemMessageW(window, IDC_RADIO_C, BM_GETCHECK, 0, 0), BST_CHECKED);
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
   });

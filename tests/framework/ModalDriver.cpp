@@ -115,3 +115,10 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   }
   return true;
 }
+
+bool FocusReturnsTo(HWND dialog, HWND control, DWORD timeoutMs) {
+  return PumpUntil([&] {
+    SetActiveWindow(dialog);
+    return GetFocus() == control;
+  }, timeoutMs);
+}

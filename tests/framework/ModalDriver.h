@@ -27,3 +27,8 @@ void PressButtonWhenShown(const std::wstring& caption, int buttonId);
 // Processes this thread's messages until `condition` holds or `timeoutMs` passes;
 // returns whether it holds.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 30000);
+
+// Whether the focus is on `control` of the active `dialog`, within `timeoutMs`. Other
+// test processes on the same display may take the activation away; a dialog gives the
+// focus back to where it had put it once it is active again.
+bool FocusReturnsTo(HWND dialog, HWND control, DWORD timeoutMs = 10000);

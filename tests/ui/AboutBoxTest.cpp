@@ -38,7 +38,7 @@ const OpenCase openCases[] = {
 
 const CloseCase closeCases[] = {
     {"OK", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
-    {"Escape", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }},
+    {"Escape", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1); }},
 };
 
 TEST(AboutBoxTest, OpensModallyFromButtonAndSystemMenuAndClosesByOkOrEscape) {
@@ -56,7 +56,7 @@ TEST(AboutBoxTest, OpensModallyFromButtonAndSystemMenuAndClosesByOkOrEscape) {
           if (box == nullptr) return false;
           shown = true;
           mainWaited = !IsWindowEnabled(main) && GetWindow(box, GW_OWNER) == main;
-          focusOnOk = GetFocus() == GetDlgItem(box, IDOK);
+          focusOnOk = FocusReturnsTo(box, GetDlgItem(box, IDOK));
           close.close(box);
           PollFromMessageLoop([&, main] {
             if (FindThreadWindow(kAboutCaption) != nullptr) return false;

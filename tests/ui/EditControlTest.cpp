@@ -48,7 +48,7 @@ TEST(EditControlTest, OpensWithTheRecordShownPerDirection) {
     EXPECT_TRUE(IsEnabled(window, IDC_EDIT_OUT_TO_IN_JITTER));
     EXPECT_EQ(ControlText(window, IDC_EDIT_OUT_TO_IN_LOSS), L"-1");
 
-    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_EDIT_IN_TO_OUT_DELAY));
+    EXPECT_TRUE(FocusReturnsTo(window, GetDlgItem(window, IDC_EDIT_IN_TO_OUT_DELAY)));
     PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
   });
   EXPECT_EQ(endCode, IDCANCEL);
