@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ConversationTable.h"
+#include "framework/CWinApp.h"
 #include "framework/MessageBox.h"
 #include "res/resource.h"
 #include "tests/framework/ModalDriver.h"
@@ -62,6 +63,10 @@ struct EditorRun {
 
 class MainDialogEditorTest : public testing::Test {
  protected:
+  // As in the program: the editor, built with no parent, is owned by the main window.
+  MainDialogEditorTest() { AfxGetApp()->m_pMainWnd = &dialog; }
+  ~MainDialogEditorTest() override { AfxGetApp()->m_pMainWnd = nullptr; }
+
   // Double-clicks the cell and, once the editor is shown, runs `steps` in it. Returns
   // once the double click has been handled, whatever it led to.
   void EditByDoubleClick(HWND dialog, POINT at, std::function<void(HWND editor)> steps) {
@@ -105,18 +110,23 @@ TEST_F(MainDialogEditorTest, SavedControlsReachTheLiveConversationAndDelayLaterD
     MonitorTick(window);
     ASSERT_EQ(ListRowCount(window), 1);
 
-    // The editor shows the row's conversation; Cancel changes nothing.
-    EditByDoubleClick(window, CellMiddle(window, 0, 9), [](HWND editor) {
+    // The editor shows the row's conversation; Cancel changes nothing, not even the
+    // delay type, which the editor takes at once into the record it edits.
+    EditByDoubleClick(window, CellMiddle(window, 0, 9), [window](HWND editor) {
+      EXPECT_EQ(GetWindow(editor, GW_OWNER), window);
+      EXPECT_FALSE(IsWindowEnabled(window)) << "the main dialog takes no input meanwhile";
       EXPECT_EQ(ControlText(editor, IDC_EDIT_IN_TO_OUT_TYPE), L"Static");
       EXPECT_EQ(ControlText(editor, IDC_EDIT_OUT_TO_IN_TYPE), L"Variable");
       EXPECT_EQ(ControlText(editor, IDC_EDIT_OUT_TO_IN_JITTER), L"3");
       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(editor, IDC_EDIT_IN_TO_OUT_JITTER)));
+      PickDelayType(editor, IDC_EDIT_IN_TO_OUT_TYPE, 1);
       Type(editor, IDC_EDIT_IN_TO_OUT_DELAY, L"1000");
       Press(editor, IDCANCEL);
     });
     EXPECT_TRUE(editorOpened);
     EXPECT_TRUE(IsRowSelected(window, 0)) << "the double click selects its row";
     EXPECT_EQ(LiveControls(0).inToOut.delayMs, 0u);
+    EXPECT_EQ(LiveControls(0).inToOut.delayType, static_cast<std::uint32_t>(Static));
 
     // Out of range: the box, and nothing changes.
     PressButtonWhenShown(L"Input Validation Error", IDOK);
