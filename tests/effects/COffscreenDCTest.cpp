@@ -52,6 +52,23 @@ TEST(COffscreenDCTest, ScaledMappingModeKeepsLogicalCoordinates) {
   ExpectPixels(target, RECT{6, 4, 30, 24}, RECT{10, 8, 14, 14});
 }
 
+// Under an isotropic mapping the extents depend on the order they are set in: the
+// window's first, then the viewport's, as on the target.
+TEST(COffscreenDCTest, IsotropicMappingKeepsLogicalCoordinates) {
+  PixelTarget target(40, 30);
+  target.Fill(kOld);
+  SetBkColor(target.dc.m_hDC, kBackground);
+  SetMapMode(target.dc.m_hDC, MM_ISOTROPIC);
+  SetWindowExtEx(target.dc.m_hDC, 1, 2, nullptr);
+  SetViewportExtEx(target.dc.m_hDC, 2, 4, nullptr);  // one logical unit is two pixels
+  const RECT area{3, 2, 15, 12};
+  {
+    COffscreenDC offscreen(&target.dc, &area);
+    offscreen.FillSolidRect(5, 4, 2, 3, kInk);
+  }
+  ExpectPixels(target, RECT{6, 4, 30, 24}, RECT{10, 8, 14, 14});
+}
+
 TEST(COffscreenDCTest, AxisPointingUpStillGetsABitmap) {
   PixelTarget target(40, 30);
   target.Fill(kOld);
