@@ -173,6 +173,20 @@ TEST_F(FaderPaintTest, PanelAndFrameBeforeTheFade) {
   EXPECT_EQ(ColoursIn(Paint(), 0, 0, kWidth, kHeight), std::set<COLORREF>{kPanel});
 }
 
+// Left as constructed, a fader fades dark blue in over grey within a second, centred:
+// half way it shows the worked example's colour.
+TEST_F(FaderPaintTest, ConstructedValuesFadeOverASecondCentred) {
+  fader_.StartFade(L"Quorvane", L"", 100, false, L"", kSharpFont);
+  SetClock(kStart + 500);
+  const auto pixels = Paint();
+  EXPECT_EQ(At(pixels, 0, 0), GetSysColor(COLOR_BTNSHADOW)) << "framed";
+  EXPECT_EQ(ColoursIn(pixels, 1, 1, kWidth - 1, kHeight - 1),
+            (std::set<COLORREF>{0xD2D2D2, 0x876A6A}));
+  const auto text = InkOf(pixels, 0x876A6A, 0, kWidth);
+  EXPECT_LE(std::abs(text.first - (kWidth - 1 - 1 - text.last)), 3)
+      << "columns " << text.first << " to " << text.last;
+}
+
 TEST_F(FaderPaintTest, TextReachesItsColourAtTheSetInstants) {
   fader_.SetAppearance(kPanel, kInk, 0, 10, 1500, Hold);
   fader_.m_textAlign = DT_LEFT;
