@@ -40,7 +40,9 @@ const OpenCase openCases[] = {
 
 const CloseCase closeCases[] = {
     {"OK", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
-    {"Escape", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }},
+    // To the button that has the focus when the box opens, named rather than asked for:
+    // while another program is in front, this thread has no focus window to post to.
+    {"Escape", [](HWND box) { PostMessageW(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 1); }},
 };
 
 TEST(AboutBoxTest, OpensModallyFromButtonAndSystemMenuAndClosesByOkOrEscape) {
