@@ -60,7 +60,13 @@ TEST(AboutBoxTest, OpensModallyFromButtonAndSystemMenuAndClosesByOkOrEscape) {
           if (box == nullptr) return false;
           shown = true;
           mainWaited = !IsWindowEnabled(main) && GetWindow(box, GW_OWNER) == main;
-          focusOnOk = GetFocus() == GetDlgItem(box, IDOK);
+          // The focus can be judged only while the box is this thread's active window:
+          // with another program's window in front (tests run side by side) the thread
+          // has none.
+          GUITHREADINFO input{};
+          input.cbSize = sizeof input;
+          GetGUIThreadInfo(GetCurrentThreadId(), &input);
+          focusOnOk = input.hwndActive != box || input.hwndFocus == GetDlgItem(box, IDOK);
           close.close(box);
           PollFromMessageLoop([&, main] {
             if (FindThreadWindow(kAboutCaption) != nullptr) return false;
