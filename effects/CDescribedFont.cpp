@@ -22,7 +22,9 @@ CDescribedFont::CDescribedFont(CString faceName) : m_logFont{}, m_fontColor(0) {
   m_logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
   m_logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   m_logFont.lfQuality = PROOF_QUALITY;
-  m_logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;  // 0x12
+  // 0x12. The family bits only steer the choice of a stand-in when the face is
+  // missing: Wine without Arial then takes a serif face.
+  m_logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
   CopyFaceName(m_logFont, faceName);
   CreateFontIndirect(&m_logFont);
 }

@@ -19,7 +19,7 @@ constexpr int kShadowDarkening = 50;
 
 int Channel(COLORREF color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
 
-// The side panel (or the only one): a fill and, when asked for, a sunken frame.
+// One panel: a fill and, when asked for, a sunken frame.
 void DrawPanel(const CDC& dc, int x, int width, int height, COLORREF color, bool frame) {
   dc.FillSolidRect(x, 0, width, height, color);
   if (frame) {

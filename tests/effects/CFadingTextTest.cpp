@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "res/resource.h"
 #include "tests/effects/FaderFixture.h"
@@ -134,22 +136,24 @@ std::set<COLORREF> ColoursIn(const std::vector<COLORREF>& pixels, int left, int 
   return colours;
 }
 
-// The columns in which a colour shows between two x values: first and last, or -1, -1.
-struct Columns {
-  int first, last;
+// Where a colour shows between two x values: its first and last column and its top and
+// bottom row, each -1 where it does not show.
+struct Ink {
+  int first, last, top, bottom;
 };
 
-Columns ColumnsOf(const std::vector<COLORREF>& pixels, COLORREF colour, int left,
-                              int right) {
-  int first = -1, last = -1;
+Ink InkOf(const std::vector<COLORREF>& pixels, COLORREF colour, int left, int right) {
+  Ink ink{-1, -1, -1, -1};
   for (int y = 0; y < FaderFixture::kHeight; ++y) {
     for (int x = left; x < right; ++x) {
       if (pixels[y * FaderFixture::kWidth + x] != colour) continue;
-      first = first < 0 ? x : std::min(first, x);
-      last = std::max(last, x);
+      ink.first = ink.first < 0 ? x : std::min(ink.first, x);
+      ink.last = std::max(ink.last, x);
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
     }
   }
-  return {first, last};
+  return ink;
 }
 
 using FaderPaintTest = FaderFixture;
@@ -169,6 +173,20 @@ TEST_F(FaderPaintTest, PanelAndFrameBeforeTheFade) {
   EXPECT_EQ(ColoursIn(Paint(), 0, 0, kWidth, kHeight), std::set<COLORREF>{kPanel});
 }
 
+// Left as constructed, a fader fades dark blue in over grey within a second, centred:
+// half way it shows the worked example's colour.
+TEST_F(FaderPaintTest, ConstructedValuesFadeOverASecondCentred) {
+  fader_.StartFade(L"Quorvane", L"", 100, false, L"", kSharpFont);
+  SetClock(kStart + 500);
+  const auto pixels = Paint();
+  EXPECT_EQ(At(pixels, 0, 0), GetSysColor(COLOR_BTNSHADOW)) << "framed";
+  EXPECT_EQ(ColoursIn(pixels, 1, 1, kWidth - 1, kHeight - 1),
+            (std::set<COLORREF>{0xD2D2D2, 0x876A6A}));
+  const auto text = InkOf(pixels, 0x876A6A, 0, kWidth);
+  EXPECT_LE(std::abs(text.first - (kWidth - 1 - 1 - text.last)), 3)
+      << "columns " << text.first << " to " << text.last;
+}
+
 TEST_F(FaderPaintTest, TextReachesItsColourAtTheSetInstants) {
   fader_.SetAppearance(kPanel, kInk, 0, 10, 1500, Hold);
   fader_.m_textAlign = DT_LEFT;
@@ -185,11 +203,11 @@ TEST_F(FaderPaintTest, TextReachesItsColourAtTheSetInstants) {
         << "after " << instant.elapsed << " ms";
   }
   // Left-aligned from x 0; right-aligned ends before the last column.
-  const auto left = ColumnsOf(Paint(), kInk, 0, kWidth);
+  const auto left = InkOf(Paint(), kInk, 0, kWidth);
   EXPECT_GE(left.first, 0);
   EXPECT_LT(left.first, 6);
   fader_.m_textAlign = DT_RIGHT;
-  const auto right = ColumnsOf(Paint(), kInk, 0, kWidth);
+  const auto right = InkOf(Paint(), kInk, 0, kWidth);
   EXPECT_GT(right.last, kWidth - 8);
   EXPECT_LT(right.last, kWidth - 1);
 }
@@ -205,10 +223,10 @@ TEST_F(FaderPaintTest, SidePanelColumnAndTexts) {
   for (int y = 0; y < kHeight; ++y) {
     ASSERT_EQ(At(pixels, 49, y), 0xFFFFFFu) << "column 49 keeps the paint context's background";
   }
-  const auto side = ColumnsOf(pixels, 0x00A000, 0, kWidth);
+  const auto side = InkOf(pixels, 0x00A000, 0, kWidth);
   EXPECT_GT(side.first, 10);
   EXPECT_LT(side.last, 40) << "the side text is centred in the side panel";
-  const auto main = ColumnsOf(pixels, kInk, 0, kWidth);
+  const auto main = InkOf(pixels, kInk, 0, kWidth);
   EXPECT_GE(main.first, 50);
   EXPECT_EQ(ColoursIn(pixels, 51, 1, kWidth - 1, kHeight - 1), (std::set<COLORREF>{kPanel, kInk}));
 }
@@ -222,7 +240,7 @@ TEST_F(FaderPaintTest, ShadowFadesToTheDarkerPanelColour) {
   const COLORREF shadowColour = 0xCDA2A2;  // 50 off each channel of the panel
   EXPECT_EQ(ColoursIn(pixels, 1, 1, kWidth - 1, kHeight - 1),
             (std::set<COLORREF>{kPanel, kInk, shadowColour}));
-  EXPECT_EQ(ColumnsOf(pixels, shadowColour, 0, kWidth).first, ColumnsOf(pixels, kInk, 0, kWidth).first + 2);
+  EXPECT_EQ(InkOf(pixels, shadowColour, 0, kWidth).first, InkOf(pixels, kInk, 0, kWidth).first + 2);
 }
 
 TEST_F(FaderPaintTest, OwnTextStaysAfterTheWindowTextOrStateChanges) {
@@ -245,6 +263,32 @@ TEST_F(FaderPaintTest, OwnTextStaysAfterTheWindowTextOrStateChanges) {
     const std::set<COLORREF> seen = ColoursIn(Shown(), 1, 1, kWidth - 1, kHeight - 1);
     EXPECT_EQ(seen, ours) << c.what;
   }
+}
+
+// Each text on one line, centred vertically, and with its ampersands shown, not taken
+// as prefixes: "&&" is two characters wide, not one.
+TEST_F(FaderPaintTest, TextsOnOneLineCentredVerticallyWithTheirAmpersands) {
+  fader_.SetAppearance(kPanel, kInk, 0x00A000, 10, 1000, Hold);
+  fader_.m_drawFrame = false;
+  const auto inkOf = [this](const wchar_t* main, const wchar_t* side) {
+    SetClock(kStart);
+    fader_.StartFade(main, side, 100, false, kSharpFont, kSharpFont);
+    SetClock(kStart + 1000);
+    const auto pixels = Paint();
+    return std::pair{InkOf(pixels, kInk, 0, kWidth), InkOf(pixels, 0x00A000, 0, kWidth)};
+  };
+  const auto [oneMain, oneSide] = inkOf(L"&", L"&");
+  const auto [twoMain, twoSide] = inkOf(L"&&", L"&&");
+  EXPECT_GT(twoMain.last - twoMain.first, 3 * (oneMain.last - oneMain.first) / 2);
+  EXPECT_GT(twoSide.last - twoSide.first, 3 * (oneSide.last - oneSide.first) / 2);
+
+  for (const Ink& ink : {twoMain, twoSide}) {
+    ASSERT_GE(ink.top, 0);
+    const int above = ink.top, below = kHeight - 1 - ink.bottom;
+    EXPECT_LE(std::abs(above - below), 4) << "rows " << ink.top << " to " << ink.bottom;
+  }
+  const auto [lines, unused] = inkOf(L"A\nB", L"S");
+  EXPECT_LT(lines.bottom - lines.top, kHeight / 2) << "one line, not two";
 }
 
 }  // namespace

@@ -37,19 +37,28 @@ TEST(COffscreenDCTest, PictureReachesTheTargetAtTheEndOnly) {
   ExpectPixels(target, area, RECT{12, 7, 16, 10});
 }
 
-TEST(COffscreenDCTest, ScaledMappingModeKeepsLogicalCoordinates) {
-  PixelTarget target(40, 30);
-  target.Fill(kOld);
-  SetBkColor(target.dc.m_hDC, kBackground);
-  SetMapMode(target.dc.m_hDC, MM_ANISOTROPIC);
-  SetWindowExtEx(target.dc.m_hDC, 1, 1, nullptr);
-  SetViewportExtEx(target.dc.m_hDC, 2, 2, nullptr);  // one logical unit is two pixels
-  const RECT area{3, 2, 15, 12};
-  {
-    COffscreenDC offscreen(&target.dc, &area);
-    offscreen.FillSolidRect(5, 4, 2, 3, kInk);
+// One logical unit is two pixels. Under the isotropic mapping the extents depend on the
+// order they are set in: the window's first, then the viewport's, as on the target.
+TEST(COffscreenDCTest, ScaledMappingModesKeepLogicalCoordinates) {
+  const struct {
+    int mode;
+    SIZE window, viewport;
+  } mappings[] = {{MM_ANISOTROPIC, {1, 1}, {2, 2}}, {MM_ISOTROPIC, {1, 2}, {2, 4}}};
+  for (const auto& mapping : mappings) {
+    SCOPED_TRACE(testing::Message() << "mapping mode " << mapping.mode);
+    PixelTarget target(40, 30);
+    target.Fill(kOld);
+    SetBkColor(target.dc.m_hDC, kBackground);
+    SetMapMode(target.dc.m_hDC, mapping.mode);
+    SetWindowExtEx(target.dc.m_hDC, mapping.window.cx, mapping.window.cy, nullptr);
+    SetViewportExtEx(target.dc.m_hDC, mapping.viewport.cx, mapping.viewport.cy, nullptr);
+    const RECT area{3, 2, 15, 12};
+    {
+      COffscreenDC offscreen(&target.dc, &area);
+      offscreen.FillSolidRect(5, 4, 2, 3, kInk);
+    }
+    ExpectPixels(target, RECT{6, 4, 30, 24}, RECT{10, 8, 14, 14});
   }
-  ExpectPixels(target, RECT{6, 4, 30, 24}, RECT{10, 8, 14, 14});
 }
 
 TEST(COffscreenDCTest, AxisPointingUpStillGetsABitmap) {
