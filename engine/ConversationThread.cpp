@@ -22,8 +22,10 @@ namespace {
 
 constexpr std::int32_t kQueueSlots = 256;
 constexpr int kReceiveBufferBytes = 4096;
-// With nothing due sooner a turn still ends after this long, so that a Stop is seen.
+// With nothing due sooner a turn still ends after this long, so that a Stop is seen
+// where no waker could be had (and so that a step of the clock is caught up with).
 constexpr long kLongestWaitMicroseconds = 50'000;
+constexpr long kNoLimit = -1;
 constexpr std::uint32_t kErrorPauseMs = 1000;
 
 // Errors that mean "not set up for this call" rather than a broken socket.
@@ -119,18 +121,21 @@ class RelayPath {
 };
 
 // Until the earliest head may leave (once the clock is strictly later than its due
-// time), at most the longest wait.
-long waitMicroseconds(const RelayPath& first, const RelayPath& second) {
+// time), at most the longest wait; with nothing due, `idleWait`. A turn that wakes a
+// little early finds the head not yet due and waits again for the rest.
+long waitMicroseconds(const RelayPath& first, const RelayPath& second, long idleWait) {
   std::uint64_t earliest = 0, due = 0;
   bool any = first.nextDue(earliest);
   if (second.nextDue(due) && (!any || due < earliest)) {
     earliest = due;
     any = true;
   }
-  if (!any) return kLongestWaitMicroseconds;
+  if (!any) return idleWait;
   const std::uint64_t now = platform::systemTime100ns();
   if (earliest < now) return 0;
-  const std::uint64_t microseconds = (earliest - now + 1 + 9) / 10;  // 100 ns units, rounded up
+  // Rounded down: less than a microsecond to go is a wait that only looks, not a timed
+  // sleep, which the system may stretch by far more than it asks for.
+  const std::uint64_t microseconds = (earliest - now) / 10;
   return static_cast<long>(
       std::min<std::uint64_t>(microseconds, static_cast<std::uint64_t>(kLongestWaitMicroseconds)));
 }
@@ -169,7 +174,8 @@ ConversationThread::ReadinessWait ConversationThread::readinessWait = platform::
 ConversationThread::ConversationThread(platform::Socket inboundSocket,
                                        platform::Socket outboundSocket,
                                        const ConnectionControls* initialControls,
-                                       std::wstring inboundName, std::wstring outboundName) {
+                                       std::wstring inboundName, std::wstring outboundName)
+    : waker(platform::createWaker()) {
   inbound.channelSocket = inboundSocket;
   inbound.name = std::move(inboundName);
   outbound.channelSocket = outboundSocket;
@@ -183,6 +189,7 @@ ConversationThread::~ConversationThread() {
   delete inToOutQueue.load();
   delete outToInQueue.load();
   platform::closeThreadHandle(ownThread);
+  platform::closeSocket(waker);
 }
 
 platform::ThreadHandle ConversationThread::Start() {
@@ -227,21 +234,27 @@ void ConversationThread::Run() {
   // Once a peer has closed, nothing more is received; what the paths hold still leaves
   // at its due time, and the conversation ends when both are idle.
   bool receiving = true;
+  // Nothing due and nothing to send: only a socket or a Stop can bring work.
+  const long idleWait = waker != 0 ? kNoLimit : kLongestWaitMicroseconds;
   while (!stopping()) {
-    platform::Readiness sockets[2];
+    platform::Readiness sockets[3];
     sockets[0].socket = inbound.channelSocket;
     sockets[0].wantRead = receiving && toServer.hasRoom();
     sockets[0].wantWrite = toClient.hasUnsent();
     sockets[1].socket = outbound.channelSocket;
     sockets[1].wantRead = receiving && toClient.hasRoom();
     sockets[1].wantWrite = toServer.hasUnsent();
+    sockets[2].socket = waker;
+    sockets[2].wantRead = true;
     int error = 0;
-    const int ready = readinessWait(sockets, 2, waitMicroseconds(toServer, toClient), &error);
+    const int ready =
+        readinessWait(sockets, 3, waitMicroseconds(toServer, toClient, idleWait), &error);
     if (ready < 0 && !countsAsNothingReady(error)) {
       endOnError();
       return;
     }
 
+    if (ready > 0 && sockets[2].readable) platform::clearWake(waker);
     Receipt receipt = Receipt::GoOn;
     if (ready > 0 && sockets[0].readable) receipt = toServer.receive();
     if (ready > 0 && receipt == Receipt::GoOn && sockets[1].readable) receipt = toClient.receive();
@@ -294,6 +307,7 @@ void ConversationThread::endClosed() {
 void ConversationThread::Stop() {
   stopRequested = true;
   running = false;
+  platform::wake(waker);
 }
 
 void ConversationThread::GetStatistics(ChannelInfo* inboundCopy, ChannelInfo* outboundCopy) {

@@ -57,4 +57,7 @@ class ConversationThread {
   Relaxed<WTQueue*> outToInQueue;
   Random random;  // both queues draw from it, on the relay thread only
   Relaxed<platform::ThreadHandle> ownThread;  // the thread's own handle; written by Start
+  // Poked by Stop so that the relay's wait ends at once; 0 when none could be had, and
+  // then each wait is bounded instead. Set by the constructor only.
+  const platform::Socket waker;
 };

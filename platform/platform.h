@@ -75,7 +75,7 @@ struct Readiness {
   bool writable = false;
 };
 // Waits up to `microseconds` (no limit when negative) until an entry is ready in a way it
-// asked for. Returns the number of ready entries (0 when none is) with their flags set,
+// asked for (at most four entries). Returns the number of ready entries (0 when none is) with their flags set,
 // or -1 on failure with the code in *error. With nothing asked for it only lets the time
 // pass (and fails with 10022 when that time has no limit).
 int waitForSockets(Readiness* entries, int count, long microseconds, int* error);
@@ -110,6 +110,13 @@ int receiveNow(Socket socket, char* buffer, int capacity);
 // On a non-blocking socket: the bytes the socket took now (0 when it has no room), or
 // -1 on failure. Never raises a signal.
 int sendNow(Socket socket, const char* data, int length);
+// A socket that lets any thread end a readiness wait that watches it for reading: a
+// loopback datagram socket that sends to itself. 0 on failure; closed with closeSocket.
+Socket createWaker();
+// Any thread: makes the waker readable. Never blocks.
+void wake(Socket waker);
+// The waiting thread: takes what has arrived, so that the waker is quiet again.
+void clearWake(Socket waker);
 // Both do nothing for 0. Closing also wakes a thread blocked in accept on the socket.
 void shutdownBoth(Socket socket);
 void closeSocket(Socket socket);

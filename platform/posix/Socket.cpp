@@ -98,13 +98,14 @@ void setNoDelay(Socket socket) {
 
 // poll, not select: select cannot watch descriptors from 1024 on.
 int waitForSockets(Readiness* entries, int count, long microseconds, int* error) {
-  pollfd polled[2];
-  int watched[2];  // which entry each pollfd belongs to
+  constexpr nfds_t kMostEntries = 4;
+  pollfd polled[kMostEntries];
+  int watched[kMostEntries];  // which entry each pollfd belongs to
   nfds_t used = 0;
   for (int i = 0; i < count; ++i) {
     entries[i].readable = entries[i].writable = false;
     if (entries[i].socket == 0 || (!entries[i].wantRead && !entries[i].wantWrite)) continue;
-    if (used == 2) {  // the engine waits on two at most
+    if (used == kMostEntries) {
       if (error != nullptr) *error = kErrorInvalidArgument;
       return -1;
     }
@@ -187,6 +188,32 @@ int sendNow(Socket socket, const char* data, int length) {
   } while (sent < 0 && errno == EINTR);
   if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   return sent < 0 ? -1 : static_cast<int>(sent);
+}
+
+Socket createWaker() {
+  const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (descriptor < 0) return 0;
+  sockaddr_in self = ipv4Address(0x7F000001, 0);
+  socklen_t length = sizeof self;
+  // Connected to its own address: only its own datagrams reach it.
+  if (bind(descriptor, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0 ||
+      getsockname(descriptor, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+      connect(descriptor, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) {
+    close(descriptor);
+    return 0;
+  }
+  return fromDescriptor(descriptor);
+}
+
+void wake(Socket waker) {
+  // Not examined: a full waker is readable already.
+  if (waker != 0) (void)send(toDescriptor(waker), "w", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void clearWake(Socket waker) {
+  char pokes[16];
+  while (waker != 0 && recv(toDescriptor(waker), pokes, sizeof pokes, MSG_DONTWAIT) > 0) {
+  }
 }
 
 void shutdownBoth(Socket socket) {

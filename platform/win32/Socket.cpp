@@ -171,6 +171,32 @@ int sendNow(Socket socket, const char* data, int length) {
   return sent;
 }
 
+Socket createWaker() {
+  const SOCKET created = socket(AF_INET, SOCK_DGRAM, 0);
+  if (created == INVALID_SOCKET) return 0;
+  sockaddr_in self = ipv4Address(0x7F000001, 0);
+  int length = sizeof self;
+  // Connected to its own address: only its own datagrams reach it.
+  if (!setBlocking(created, false) ||
+      bind(created, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0 ||
+      getsockname(created, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+      connect(created, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) {
+    closesocket(created);
+    return 0;
+  }
+  return static_cast<Socket>(created);
+}
+
+void wake(Socket waker) {
+  if (waker != 0) (void)send(toSocket(waker), "w", 1, 0);  // a full waker is readable already
+}
+
+void clearWake(Socket waker) {
+  char pokes[16];
+  while (waker != 0 && recv(toSocket(waker), pokes, sizeof pokes, 0) > 0) {
+  }
+}
+
 void shutdownBoth(Socket socket) {
   if (socket != 0) (void)shutdown(toSocket(socket), SD_BOTH);  // not examined
 }

@@ -43,6 +43,7 @@ struct WaitResult {
 struct WaitRequest {
   long microseconds;
   bool readInbound, readOutbound, writeInbound, writeOutbound;
+  bool watchesWaker;  // a third socket, watched for reading, that Stop can poke
 };
 
 // Hands out the scripted results in order, then a lasting failure; records the requests.
@@ -53,9 +54,10 @@ struct ScriptedWaits {
   static inline std::vector<WaitRequest> requests;
 
   static int wait(platform::Readiness* entries, int count, long microseconds, int* error) {
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 3);
     requests.push_back({microseconds, entries[0].wantRead, entries[1].wantRead,
-                        entries[0].wantWrite, entries[1].wantWrite});
+                        entries[0].wantWrite, entries[1].wantWrite,
+                        entries[2].socket != 0 && entries[2].wantRead});
     const WaitResult step = next < script.size() ? script[next++] : WaitResult{-1, 10038};
     if (step.result < 0) *error = step.error;
     return step.result;
@@ -96,16 +98,18 @@ class ForcedWaitTest : public ::testing::Test {
   ConversationThread conversation{kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB"};
 };
 
-// With nothing pending, each turn waits for either socket to be readable, and for a
-// bounded time, so that a Stop is seen promptly.
+// With nothing pending, each turn waits for either socket to be readable, and either
+// for a bounded time or with a socket that a Stop pokes, so that a Stop is seen promptly.
 TEST_F(ForcedWaitTest, InvalidArgumentAndNotInitialisedArePassedOverAsNothingReady) {
   ScriptedWaits::script = {{-1, 10022}, {-1, 10093}, {0, 0}, {1, 0}};
   conversation.Run();  // on this thread: it returns once the conversation has ended
 
   ASSERT_EQ(ScriptedWaits::requests.size(), 5u) << "went on after the lasting failure";
   for (const WaitRequest& request : ScriptedWaits::requests) {
-    EXPECT_GT(request.microseconds, 0);
-    EXPECT_LE(request.microseconds, 50'000);
+    if (request.microseconds < 0)
+      EXPECT_TRUE(request.watchesWaker) << "an endless wait that a Stop cannot end";
+    else
+      EXPECT_LE(request.microseconds, 50'000);
     EXPECT_TRUE(request.readInbound && request.readOutbound);
     EXPECT_FALSE(request.writeInbound || request.writeOutbound) << "nothing waits to be sent";
   }
