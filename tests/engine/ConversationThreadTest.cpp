@@ -395,20 +395,8 @@ TEST_F(RelayTest, OneDirectionWaitingForItsPeerDoesNotHoldUpTheOther) {
   });
   ASSERT_NO_FATAL_FAILURE(startRelay(server.port(), noControls()));
 
-  std::atomic<std::uint64_t> flooded{0};
-  std::thread flooder([&] {
-    const std::string block(65536, 'f');
-    while (platform::sendAll(client_.get(), block.data(), int(block.size())) > 0)
-      flooded += block.size();
-  });
-  std::uint64_t seen = 0;
-  EXPECT_TRUE(waitUntil([&] {
-    const std::uint64_t now = flooded;
-    const bool stalled = now > 0 && now == seen;
-    seen = now;
-    platform::sleepMs(200);
-    return stalled;
-  }));
+  Flooder flooder(client_.get());
+  EXPECT_TRUE(flooder.waitUntilStalled());
 
   *replyNow = true;
   EXPECT_TRUE(sameBytes(reply, receiveBytes(client_.get(), reply.size())));
@@ -418,7 +406,6 @@ TEST_F(RelayTest, OneDirectionWaitingForItsPeerDoesNotHoldUpTheOther) {
 
   endConversation();  // the relay's sockets are shut down and closed
   platform::shutdownBoth(client_.get());  // the flooder's last send fails
-  flooder.join();
 }
 
 TEST_F(RelayTest, EitherPeerClosingEndsBothSides) {
