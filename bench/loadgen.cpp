@@ -101,9 +101,15 @@ void withRelay(Relay& relay, const char* workload, std::uint16_t destPort, int d
                const std::function<std::string(RelayProcess&)>& work) {
   const auto start = std::chrono::steady_clock::now();
   std::fprintf(stderr, "  %-16s %-10s", relay.name.c_str(), workload);
-  RelayProcess process(relay.command, destPort, static_cast<std::uint32_t>(delayMs));
-  const std::string failure =
-      process.ready() ? work(process) : std::string("the relay did not start listening");
+  std::string failure;
+  {
+    RelayProcess process(relay.command, destPort, static_cast<std::uint32_t>(delayMs));
+    failure = process.ready() ? work(process) : std::string("the relay did not start listening");
+  }
+  // Wine 8's wineserver can stay busy (a whole core) once a relay is killed in the middle
+  // of a flood; a fresh one for the prefix keeps that out of the figures that follow.
+  if (relay.wine && std::system("wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1 </dev/null") != 0)
+    failure += failure.empty() ? "wineserver did not restart" : "";
   if (!failure.empty()) relay.failures.push_back(std::string(workload) + ": " + failure);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::fprintf(stderr, " %5.1f s%s\n", took.count(), failure.empty() ? "" : " (failed)");
