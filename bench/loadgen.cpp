@@ -107,8 +107,11 @@ void withRelay(Relay& relay, const char* workload, std::uint16_t destPort, int d
     failure = process.ready() ? work(process) : std::string("the relay did not start listening");
   }
   // Wine 8's wineserver can stay busy (a whole core) once a relay is killed in the middle
-  // of a flood; a fresh one for the prefix keeps that out of the figures that follow.
-  if (relay.wine && std::system("wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1 </dev/null") != 0)
+  // of a flood; a fresh one for the prefix keeps that out of the figures that follow. The
+  // prefix's services start here too, holding no relay's output open.
+  if (relay.wine && std::system("wineserver -k; wineserver -w; "
+                                "wineserver -p >/dev/null 2>&1 </dev/null; "
+                                "wine cmd /c exit >/dev/null 2>&1 </dev/null") != 0)
     failure += failure.empty() ? "wineserver did not restart" : "";
   if (!failure.empty()) relay.failures.push_back(std::string(workload) + ": " + failure);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

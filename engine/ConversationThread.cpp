@@ -27,6 +27,7 @@ constexpr int kReceiveBufferBytes = 4096;
 constexpr long kLongestWaitMicroseconds = 50'000;
 constexpr long kNoLimit = -1;
 constexpr std::uint32_t kErrorPauseMs = 1000;
+constexpr std::uint64_t kUnitsPerMicrosecond = 10;  // of the system time
 
 // Errors that mean "not set up for this call" rather than a broken socket.
 bool countsAsNothingReady(int error) {
@@ -87,6 +88,7 @@ class RelayPath {
       if (!sendUnsent()) return false;
       if (unsent != nullptr) return true;
     }
+    letTheLastMicrosecondPass();
     std::int32_t length = 0;
     while (char* buffer = queue.Dequeue(length)) {
       to.bytesSent.add(static_cast<std::uint64_t>(length));
@@ -101,6 +103,16 @@ class RelayPath {
   }
 
  private:
+  // A head due within the next microsecond (a delay of 0 ms: due at its own receipt)
+  // leaves in this turn: the clock passes it sooner than another wait would return. A
+  // clock that steps back ends the spin at once.
+  void letTheLastMicrosecondPass() const {
+    if (queue.IsEmpty()) return;
+    const std::uint64_t due = queue.HeadDueTime();
+    std::uint64_t now = platform::systemTime100ns();
+    while (now <= due && due - now < kUnitsPerMicrosecond) now = platform::systemTime100ns();
+  }
+
   bool sendUnsent() {
     const int sent =
         platform::sendNow(to.channelSocket, unsent + unsentOffset, unsentLength - unsentOffset);
@@ -135,7 +147,7 @@ long waitMicroseconds(const RelayPath& first, const RelayPath& second, long idle
   if (earliest < now) return 0;
   // Rounded down: less than a microsecond to go is a wait that only looks, not a timed
   // sleep, which the system may stretch by far more than it asks for.
-  const std::uint64_t microseconds = (earliest - now) / 10;
+  const std::uint64_t microseconds = (earliest - now) / kUnitsPerMicrosecond;
   return static_cast<long>(
       std::min<std::uint64_t>(microseconds, static_cast<std::uint64_t>(kLongestWaitMicroseconds)));
 }
