@@ -1,5 +1,6 @@
-// Runs the relay benchmark's workloads through each relay under test (socat, the
-// engine built natively, the engine under Wine) and prints one table with the targets.
+// Runs the relay benchmark's workloads through each relay under test (socat and the
+// plain reference relay, the engine built natively, both again under Wine) and prints
+// one table with the targets.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -28,9 +29,11 @@ constexpr double kMiB = 1024.0 * 1024.0;
 struct Settings {
   std::uint64_t streamMiB = 256;   // one conversation, one way
   std::uint64_t eachMiB = 4;       // per conversation when 64 stream at once
-  // The engine under Wine moves a few MiB/s (each readiness wait sleeps about 1 ms),
-  // so it streams this many times less, to keep the run short.
+  // Relays under Wine move a few tens of MiB/s (every socket call is a round trip
+  // through wineserver), so they stream this many times less, to keep the run short.
   std::uint64_t wineDivisor = 8;
+  std::uint64_t bulkMiB = 32;      // one stream through a long delay, every relay alike
+  int bulkDelayMs = 300;           // each way
   int conversations = 64;
   int echoes = 1000;
   int echoSpacingMs = 10;
@@ -41,7 +44,7 @@ struct Settings {
   // Wine a few hundred buffers a second), so the peak shows the worst case.
   int floodDelayMs = 1000;
   int idleSeconds = 10;
-  int deadlineSeconds = 540;       // the whole run
+  int deadlineSeconds = 900;       // the whole run
   std::string only;                // one workload alone (for profiling), or all
 };
 
@@ -49,12 +52,12 @@ struct Settings {
 struct Relay {
   std::string name;
   std::string command;
-  bool engine;
+  bool engine;  // else a reference without queues: socat or the plain relay
   bool wine;
   bool judged;  // the targets apply (not for a diagnostic variant)
   std::uint64_t streamBytes, eachBytes;  // the two streaming workloads' sizes
   std::optional<double> throughput, latencyP50, latencyP99, overheadP50, directP50,
-      aggregate, peakMiB, baseMiB, idleCpu;
+      aggregate, bulk, peakMiB, baseMiB, idleCpu;
   std::string dropped;
   std::vector<std::string> failures;
 };
@@ -98,9 +101,18 @@ void withRelay(Relay& relay, const char* workload, std::uint16_t destPort, int d
                const std::function<std::string(RelayProcess&)>& work) {
   const auto start = std::chrono::steady_clock::now();
   std::fprintf(stderr, "  %-16s %-10s", relay.name.c_str(), workload);
-  RelayProcess process(relay.command, destPort, static_cast<std::uint32_t>(delayMs));
-  const std::string failure =
-      process.ready() ? work(process) : std::string("the relay did not start listening");
+  std::string failure;
+  {
+    RelayProcess process(relay.command, destPort, static_cast<std::uint32_t>(delayMs));
+    failure = process.ready() ? work(process) : std::string("the relay did not start listening");
+  }
+  // Wine 8's wineserver can stay busy (a whole core) once a relay is killed in the middle
+  // of a flood; a fresh one for the prefix keeps that out of the figures that follow. The
+  // prefix's services start here too, holding no relay's output open.
+  if (relay.wine && std::system("wineserver -k; wineserver -w; "
+                                "wineserver -p >/dev/null 2>&1 </dev/null; "
+                                "wine cmd /c exit >/dev/null 2>&1 </dev/null") != 0)
+    failure += failure.empty() ? "wineserver did not restart" : "";
   if (!failure.empty()) relay.failures.push_back(std::string(workload) + ": " + failure);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::fprintf(stderr, " %5.1f s%s\n", took.count(), failure.empty() ? "" : " (failed)");
@@ -129,7 +141,7 @@ void measureThroughput(std::vector<Relay>& relays, const Settings& s, Servers& s
 void measureLatency(std::vector<Relay>& relays, const Settings& s, Servers& servers) {
   std::fprintf(stderr, "%d echoes at %d ms each way\n", s.echoes, s.delayMs);
   for (Relay& r : relays) {
-    if (!r.engine) continue;  // socat has no delay to measure against
+    if (!r.engine) continue;  // a reference has no delay to measure against
     withRelay(r, "latency", servers.echo.port(), s.delayMs, [&](RelayProcess& p) {
       const LatencyResult result = timedEchoes(p.port(), s.echoes, s.echoSpacingMs, 2.0 * s.delayMs);
       if (result.failure.empty()) {
@@ -163,6 +175,21 @@ void measureStreams(std::vector<Relay>& relays, const Settings& s, Servers& serv
       if (result.failure.empty()) r.aggregate = result.mibPerSecond;
       return result.failure;
     });
+}
+
+// A stream faster than the queue's window (256 buffers of 4 KiB per delay): the relay must
+// hold the sender back rather than lose bytes, and run close to the window's limit.
+void measureBulk(std::vector<Relay>& relays, const Settings& s, Servers& servers) {
+  std::fprintf(stderr, "one conversation, %llu MiB at %d ms each way\n",
+               (unsigned long long)s.bulkMiB, s.bulkDelayMs);
+  for (Relay& r : relays) {
+    if (!r.engine) continue;
+    withRelay(r, "bulk", servers.sink.port(), s.bulkDelayMs, [&](RelayProcess& p) {
+      const StreamResult result = streamToSink(p.port(), 1, s.bulkMiB * 1024 * 1024);
+      if (result.failure.empty()) r.bulk = result.mibPerSecond;
+      return result.failure;
+    });
+  }
 }
 
 void measureMemory(std::vector<Relay>& relays, const Settings& s, Servers& servers) {
@@ -202,7 +229,8 @@ void runAll(std::vector<Relay>& relays, const Settings& s) {
   const std::pair<const char*, Workload> workloads[] = {
       {"throughput", measureThroughput}, {"latency", measureLatency},
       {"overhead", measureOverhead},     {"streams", measureStreams},
-      {"memory", measureMemory},         {"idle", measureIdle}};
+      {"bulk", measureBulk},             {"memory", measureMemory},
+      {"idle", measureIdle}};
   for (const auto& [name, measure] : workloads)
     if (s.only.empty() || s.only == name) measure(relays, s, servers);
 }
@@ -215,29 +243,45 @@ std::string figure(const std::optional<double>& value, const char* format) {
 }
 
 void printTable(const std::vector<Relay>& relays, const Settings& s) {
+  // Each engine is measured against the reference on its own platform: natively socat,
+  // under Wine the plain relay built for Windows.
   const Relay* socat = nullptr;
-  for (const Relay& r : relays)
-    if (!r.engine) socat = &r;
+  const Relay* plainWine = nullptr;
+  for (const Relay& r : relays) {
+    if (!r.engine && !r.wine && r.name == "socat") socat = &r;
+    if (!r.engine && r.wine) plainWine = &r;
+  }
+  const auto baseOf = [&](const Relay& r) { return r.wine ? plainWine : socat; };
 
   struct Row {
     std::string measure, target;
     std::function<std::string(const Relay&)> cell;
   };
   const double memoryBound = 64.0 * 2 * 256 * 4096 / kMiB;  // queued data at most
-  const auto verdict = [](bool met) { return std::string(met ? "  ok" : "  MISSED"); };
+  const double windowLimit = 256.0 * 4096 / kMiB / (s.bulkDelayMs / 1000.0);
+  const auto verdict = [](bool met) { return std::string(met ? " ok" : " MISSED"); };
+  const auto ratioText = [](double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, " (%.2fx)", ratio);
+    return std::string(text);
+  };
+  // A rate with its ratio to the platform's reference, and the verdict where judged.
+  const auto rateCell = [&](const Relay& r, std::optional<double> Relay::*field, double native,
+                            double wine) {
+    std::string cell = figure(r.*field, "%.0f");
+    const Relay* base = baseOf(r);
+    if (r.*field && base != nullptr && base != &r && base->*field) {
+      const double ratio = *(r.*field) / *(base->*field);
+      cell += ratioText(ratio);
+      if (r.judged) cell += verdict(ratio >= (r.wine ? wine : native));
+    }
+    return cell;
+  };
   char text[160];
 
   std::vector<Row> rows;
-  rows.push_back({"1 conversation, one way (MiB/s)", "native >= 0.5 x socat", [&](const Relay& r) {
-    std::string cell = figure(r.throughput, "%.0f");
-    if (r.engine && r.throughput && socat && socat->throughput) {
-      const double ratio = *r.throughput / *socat->throughput;
-      std::snprintf(text, sizeof text, " (%.2fx)", ratio);
-      cell += text;
-      if (r.judged && !r.wine) cell += verdict(ratio >= 0.5);
-    }
-    return cell;
-  }});
+  rows.push_back({"1 conversation, one way (MiB/s)", ">= 0.5x socat; Wine >= 0.7x plain",
+                  [&](const Relay& r) { return rateCell(r, &Relay::throughput, 0.5, 0.7); }});
   std::snprintf(text, sizeof text, "latency error p50, Static %d ms each way (ms)", s.delayMs);
   rows.push_back({text, "", [&](const Relay& r) { return figure(r.latencyP50, "%.3f"); }});
   rows.push_back({"latency error p99 (ms)", "<= 0.5; Wine <= 2", [&](const Relay& r) {
@@ -245,16 +289,29 @@ void printTable(const std::vector<Relay>& relays, const Settings& s) {
     if (r.judged && r.latencyP99) cell += verdict(*r.latencyP99 <= (r.wine ? 2.0 : 0.5));
     return cell;
   }});
-  rows.push_back({"round-trip overhead p50 at 0 ms (us)", "native <= 100", [&](const Relay& r) {
+  rows.push_back({"round-trip overhead p50 at 0 ms (us)", "<= socat + 20; Wine <= 1.5x plain",
+                  [&](const Relay& r) {
     std::string cell = figure(r.overheadP50, "%.1f");
-    if (r.judged && !r.wine && r.overheadP50) cell += verdict(*r.overheadP50 <= 100);
+    const Relay* base = baseOf(r);
+    if (r.judged && r.overheadP50 && base != nullptr && base->overheadP50)
+      cell += verdict(r.wine ? *r.overheadP50 <= 1.5 * *base->overheadP50
+                             : *r.overheadP50 <= *base->overheadP50 + 20);
     return cell;
   }});
   rows.push_back({"  (direct round trip p50, us)", "", [&](const Relay& r) { return figure(r.directP50, "%.1f"); }});
   std::snprintf(text, sizeof text, "%d conversations at once, aggregate (MiB/s)", s.conversations);
-  rows.push_back({text, "every byte checked", [&](const Relay& r) {
-    std::string cell = figure(r.aggregate, "%.0f");
-    if (r.aggregate) cell += " checked";
+  rows.push_back({text, ">= 0.8x socat; Wine >= 0.7x plain", [&](const Relay& r) {
+    return rateCell(r, &Relay::aggregate, 0.8, 0.7);
+  }});
+  std::snprintf(text, sizeof text, "bulk %llu MiB at %d ms each way (MiB/s)",
+                (unsigned long long)s.bulkMiB, s.bulkDelayMs);
+  std::snprintf(text + 80, 80, "intact; >= 0.8x %.2f natively", windowLimit);
+  rows.push_back({text, text + 80, [&](const Relay& r) {
+    std::string cell = figure(r.bulk, "%.2f");
+    if (r.bulk) {
+      cell += ratioText(*r.bulk / windowLimit) + " intact";
+      if (r.judged && !r.wine) cell += verdict(*r.bulk >= 0.8 * windowLimit);
+    }
     return cell;
   }});
   std::snprintf(text, sizeof text, "peak RSS, %d flooding at %d ms (MiB)", s.conversations,
@@ -267,20 +324,26 @@ void printTable(const std::vector<Relay>& relays, const Settings& s) {
   }});
   rows.push_back({"  (RSS when listening, MiB)", "", [&](const Relay& r) { return figure(r.baseMiB, "%.1f"); }});
   std::snprintf(text, sizeof text, "CPU s per idle conversation over %d s", s.idleSeconds);
-  rows.push_back({text, "", [&](const Relay& r) { return figure(r.idleCpu, "%.4f"); }});
+  rows.push_back({text, "<= 0.01; Wine <= 0.02", [&](const Relay& r) {
+    std::string cell = figure(r.idleCpu, "%.4f");
+    if (r.judged && r.idleCpu) cell += verdict(*r.idleCpu <= (r.wine ? 0.02 : 0.01));
+    return cell;
+  }});
 
-  std::printf("\n%-48s %-22s", "measure", "target");
-  for (const Relay& r : relays) std::printf(" %-20s", r.name.c_str());
+  std::printf("\n%-46s %-34s", "measure", "target");
+  for (const Relay& r : relays) std::printf(" %-19s", r.name.c_str());
   std::printf("\n");
   for (const Row& row : rows) {
-    std::printf("%-48s %-22s", row.measure.c_str(), row.target.c_str());
-    for (const Relay& r : relays) std::printf(" %-20s", row.cell(r).c_str());
+    std::printf("%-46s %-34s", row.measure.c_str(), row.target.c_str());
+    for (const Relay& r : relays) std::printf(" %-19s", row.cell(r).c_str());
     std::printf("\n");
   }
   for (const Relay& r : relays)
     std::printf("%s streamed %.0f MiB alone and %d x %.2f MiB at once\n", r.name.c_str(),
                 static_cast<double>(r.streamBytes) / kMiB, s.conversations,
                 static_cast<double>(r.eachBytes) / kMiB);
+  std::printf("window limit of the bulk row: 256 x 4 KiB per %d ms = %.2f MiB/s\n",
+              s.bulkDelayMs, windowLimit);
   std::printf("client straight to the sink, no relay: %.0f MiB/s\n", directThroughput);
   for (const Relay& r : relays) {
     if (!r.dropped.empty()) std::printf("%s while flooding: %s\n", r.name.c_str(), r.dropped.c_str());
@@ -298,10 +361,10 @@ std::string loadAverage() {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: loadgen [--socat CMD] [--native[=LABEL] CMD] [--wine[=LABEL] CMD] [--quick]\n"
-               "               [--only WORKLOAD]\n"
+               "usage: loadgen [--socat CMD] [--plain CMD] [--plain-wine CMD] [--native[=LABEL] CMD]\n"
+               "               [--wine[=LABEL] CMD] [--quick] [--only WORKLOAD]\n"
                "  CMD is a command line with {listen}, {dest} and {delay} (ms each way)\n"
-               "  WORKLOAD: throughput, latency, overhead, streams, memory or idle\n");
+               "  WORKLOAD: throughput, latency, overhead, streams, bulk, memory or idle\n");
   return 2;
 }
 
@@ -314,18 +377,19 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--quick") {
       settings.streamMiB = 32, settings.eachMiB = 1, settings.echoes = 200, settings.pairs = 300;
-      settings.wineDivisor = 4;
+      settings.wineDivisor = 4, settings.bulkMiB = 8;
       settings.floodSeconds = 2, settings.idleSeconds = 3;
     } else if (option == "--only" && i + 1 < argc) {
       settings.only = argv[++i];
     } else if (const std::string kind = option.substr(0, option.find('='));
-               (kind == "--socat" || kind == "--native" || kind == "--wine") && i + 1 < argc) {
+               (kind == "--socat" || kind == "--plain" || kind == "--plain-wine" ||
+                kind == "--native" || kind == "--wine") && i + 1 < argc) {
       // --native=LABEL adds a diagnostic variant, shown without verdicts.
       Relay relay;
       relay.name = option.size() > kind.size() ? option.substr(kind.size() + 1) : kind.substr(2);
       relay.command = argv[++i];
-      relay.engine = kind != "--socat";
-      relay.wine = kind == "--wine";
+      relay.engine = kind == "--native" || kind == "--wine";
+      relay.wine = kind == "--wine" || kind == "--plain-wine";
       relay.judged = relay.engine && option == kind;
       relays.push_back(relay);
     } else {

@@ -3,13 +3,17 @@
 //   client --> inbound socket --> inToOutQueue --> outbound socket --> server
 //   client <-- inbound socket <-- outToInQueue <-- outbound socket <-- server
 //
-// One thread polls both sockets with microsecond waits, so that it never blocks on a
-// receive and releases every due buffer in each turn of its loop.
+// One thread serves both paths. Each turn waits on both sockets at once until something
+// can be done: a socket to receive from, a socket with room for a buffer it could not
+// take whole, or the due time at the head of a queue. A path receives only while its
+// queue has room, so a full queue holds its sender back through TCP's flow control
+// instead of losing bytes. The sockets never block, so a peer that is slow to take data
+// holds up its own path only.
 #include "engine/ConversationThread.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "engine/EnginePause.h"
@@ -18,13 +22,134 @@ namespace {
 
 constexpr std::int32_t kQueueSlots = 256;
 constexpr int kReceiveBufferBytes = 4096;
-constexpr long kWaitMicroseconds = 10;   // both sockets, once per turn
-constexpr long kProbeMicroseconds = 1;   // each socket alone
+// With nothing due sooner a turn still ends after this long, so that a Stop is seen
+// where no waker could be had (and so that a step of the clock is caught up with).
+constexpr long kLongestWaitMicroseconds = 50'000;
+constexpr long kNoLimit = -1;
 constexpr std::uint32_t kErrorPauseMs = 1000;
+constexpr std::uint64_t kUnitsPerMicrosecond = 10;  // of the system time
 
 // Errors that mean "not set up for this call" rather than a broken socket.
 bool countsAsNothingReady(int error) {
   return error == platform::kErrorInvalidArgument || error == platform::kErrorNotInitialised;
+}
+
+// What a receive ended with: go on, or how the conversation ends.
+enum class Receipt { GoOn, PeerClosed, ReceiveFailed };
+
+// One way through the relay: received on `from`'s socket, held in `queue`, sent on
+// `to`'s socket. A buffer that the receiving peer could not take whole waits in `unsent`
+// (counted as sent already) and leaves before anything else of this path.
+class RelayPath {
+ public:
+  RelayPath(ChannelInfo& from, ChannelInfo& to, WTQueue& queue)
+      : from(from), to(to), queue(queue) {}
+  ~RelayPath() { std::free(unsent); }  // what a stop leaves unsent goes with the relay
+  RelayPath(const RelayPath&) = delete;
+  RelayPath& operator=(const RelayPath&) = delete;
+
+  bool hasRoom() const { return !queue.IsFull(); }
+  bool hasUnsent() const { return unsent != nullptr; }
+  bool idle() const { return unsent == nullptr && queue.IsEmpty(); }
+  // The due time the next turn waits for; none while a buffer waits for room.
+  bool nextDue(std::uint64_t& dueTime) const {
+    if (unsent != nullptr || queue.IsEmpty()) return false;
+    dueTime = queue.HeadDueTime();
+    return true;
+  }
+
+  // One fresh buffer from a socket that the wait found readable, to the queue.
+  Receipt receive() {
+    char* buffer = static_cast<char*>(std::malloc(kReceiveBufferBytes));
+    if (buffer == nullptr) return Receipt::GoOn;  // the bytes wait in the socket
+    const int received = platform::receiveNow(from.channelSocket, buffer, kReceiveBufferBytes);
+    if (received <= 0) {
+      std::free(buffer);
+      if (received == platform::kWouldBlock) return Receipt::GoOn;  // gone before we came
+      return received == 0 ? Receipt::PeerClosed : Receipt::ReceiveFailed;
+    }
+    const auto bytes = static_cast<std::uint64_t>(received);
+    from.bytesReceived.add(bytes);
+    from.packetsReceived.add(1);
+    if (!queue.Enqueue(buffer, received)) {  // lost: still ours
+      from.bytesDropped.add(bytes);
+      from.packetsDropped.add(1);
+      std::free(buffer);
+    }
+    return Receipt::GoOn;
+  }
+
+  // The rest of the unsent buffer once the socket has room, then every buffer that the
+  // queue releases now, until the socket takes no more. False when a send failed: that
+  // buffer is lost.
+  bool send(bool socketHasRoom) {
+    if (unsent != nullptr) {
+      if (!socketHasRoom) return true;
+      if (!sendUnsent()) return false;
+      if (unsent != nullptr) return true;
+    }
+    letTheLastMicrosecondPass();
+    std::int32_t length = 0;
+    while (char* buffer = queue.Dequeue(length)) {
+      to.bytesSent.add(static_cast<std::uint64_t>(length));
+      to.packetsSent.add(1);
+      unsent = buffer;
+      unsentLength = length;
+      unsentOffset = 0;
+      if (!sendUnsent()) return false;
+      if (unsent != nullptr) return true;
+    }
+    return true;
+  }
+
+ private:
+  // A head due within the next microsecond (a delay of 0 ms: due at its own receipt)
+  // leaves in this turn: the clock passes it sooner than another wait would return. A
+  // clock that steps back ends the spin at once.
+  void letTheLastMicrosecondPass() const {
+    if (queue.IsEmpty()) return;
+    const std::uint64_t due = queue.HeadDueTime();
+    std::uint64_t now = platform::systemTime100ns();
+    while (now <= due && due - now < kUnitsPerMicrosecond) now = platform::systemTime100ns();
+  }
+
+  bool sendUnsent() {
+    const int sent =
+        platform::sendNow(to.channelSocket, unsent + unsentOffset, unsentLength - unsentOffset);
+    if (sent > 0) unsentOffset += sent;
+    if (sent < 0 || unsentOffset == unsentLength) {
+      std::free(unsent);
+      unsent = nullptr;
+    }
+    return sent >= 0;
+  }
+
+  ChannelInfo& from;
+  ChannelInfo& to;
+  WTQueue& queue;
+  char* unsent = nullptr;
+  std::int32_t unsentLength = 0;
+  std::int32_t unsentOffset = 0;
+};
+
+// Until the earliest head may leave (once the clock is strictly later than its due
+// time), at most the longest wait; with nothing due, `idleWait`. A turn that wakes a
+// little early finds the head not yet due and waits again for the rest.
+long waitMicroseconds(const RelayPath& first, const RelayPath& second, long idleWait) {
+  std::uint64_t earliest = 0, due = 0;
+  bool any = first.nextDue(earliest);
+  if (second.nextDue(due) && (!any || due < earliest)) {
+    earliest = due;
+    any = true;
+  }
+  if (!any) return idleWait;
+  const std::uint64_t now = platform::systemTime100ns();
+  if (earliest < now) return 0;
+  // Rounded down: less than a microsecond to go is a wait that only looks, not a timed
+  // sleep, which the system may stretch by far more than it asks for.
+  const std::uint64_t microseconds = (earliest - now) / kUnitsPerMicrosecond;
+  return static_cast<long>(
+      std::min<std::uint64_t>(microseconds, static_cast<std::uint64_t>(kLongestWaitMicroseconds)));
 }
 
 WTQueue* newQueue(const DirectionControls& direction, bool preserveOrder, Random& random) {
@@ -56,12 +181,13 @@ void copyStatistics(ChannelInfo& live, ChannelInfo* copy) {
 
 }  // namespace
 
-ConversationThread::ReadinessWait ConversationThread::readinessWait = platform::waitReadable;
+ConversationThread::ReadinessWait ConversationThread::readinessWait = platform::waitForSockets;
 
 ConversationThread::ConversationThread(platform::Socket inboundSocket,
                                        platform::Socket outboundSocket,
                                        const ConnectionControls* initialControls,
-                                       std::wstring inboundName, std::wstring outboundName) {
+                                       std::wstring inboundName, std::wstring outboundName)
+    : waker(platform::createWaker()) {
   inbound.channelSocket = inboundSocket;
   inbound.name = std::move(inboundName);
   outbound.channelSocket = outboundSocket;
@@ -75,6 +201,7 @@ ConversationThread::~ConversationThread() {
   delete inToOutQueue.load();
   delete outToInQueue.load();
   platform::closeThreadHandle(ownThread);
+  platform::closeSocket(waker);
 }
 
 platform::ThreadHandle ConversationThread::Start() {
@@ -108,44 +235,56 @@ void ConversationThread::Run() {
     endClosed();
     return;
   }
+  // For the whole conversation. Not examined: a socket left blocking only makes a send
+  // wait for its peer, and a broken one shows up at the wait or the receive.
+  (void)platform::setNonBlocking(inbound.channelSocket);
+  (void)platform::setNonBlocking(outbound.channelSocket);
   running = true;
 
-  // Once a peer has closed, nothing more is received; what the queues hold still
-  // leaves at its due time, and the conversation ends when both are empty.
+  RelayPath toServer(inbound, outbound, *inToOutQueue.load());
+  RelayPath toClient(outbound, inbound, *outToInQueue.load());
+  // Once a peer has closed, nothing more is received; what the paths hold still leaves
+  // at its due time, and the conversation ends when both are idle.
   bool receiving = true;
-  for (;;) {
-    if (receiving) {
-      switch (receiveRound()) {
-        case Receipt::WaitFailed:
-          endOnError();
-          return;
-        case Receipt::ReceiveFailed:
-          endClosed();
-          return;
-        case Receipt::PeerClosed:
-          receiving = false;
-          break;
-        case Receipt::GoOn:
-          break;
-      }
+  // Nothing due and nothing to send: only a socket or a Stop can bring work.
+  const long idleWait = waker != 0 ? kNoLimit : kLongestWaitMicroseconds;
+  while (!stopping()) {
+    platform::Readiness sockets[3];
+    sockets[0].socket = inbound.channelSocket;
+    sockets[0].wantRead = receiving && toServer.hasRoom();
+    sockets[0].wantWrite = toClient.hasUnsent();
+    sockets[1].socket = outbound.channelSocket;
+    sockets[1].wantRead = receiving && toClient.hasRoom();
+    sockets[1].wantWrite = toServer.hasUnsent();
+    sockets[2].socket = waker;
+    sockets[2].wantRead = true;
+    int error = 0;
+    const int ready =
+        readinessWait(sockets, 3, waitMicroseconds(toServer, toClient, idleWait), &error);
+    if (ready < 0 && !countsAsNothingReady(error)) {
+      endOnError();
+      return;
     }
+
+    if (ready > 0 && sockets[2].readable) platform::clearWake(waker);
+    Receipt receipt = Receipt::GoOn;
+    if (ready > 0 && sockets[0].readable) receipt = toServer.receive();
+    if (ready > 0 && receipt == Receipt::GoOn && sockets[1].readable) receipt = toClient.receive();
+    if (receipt == Receipt::ReceiveFailed) {
+      endClosed();
+      return;
+    }
+    if (receipt == Receipt::PeerClosed) receiving = false;
     if (stopping()) break;
 
-    if (receiving) {
-      // A failed send is not examined here: the buffer counts as sent, and a broken
-      // socket shows up at a later probe or receive.
-      (void)drain(inToOutQueue, outbound, false);
-      (void)drain(outToInQueue, inbound, false);
-    } else {
-      const bool allSent =
-          drain(inToOutQueue, outbound, true) && drain(outToInQueue, inbound, true);
-      if (!allSent || (inToOutQueue.load()->IsEmpty() && outToInQueue.load()->IsEmpty())) {
-        endClosed();
-        return;
-      }
-      std::this_thread::yield();  // nothing to wait on but the next due time
+    // While receiving, a failed send is not examined: its buffer counts as sent and is
+    // lost, and a broken socket shows up at a later receive.
+    const bool toServerSent = toServer.send(ready > 0 && sockets[1].writable);
+    const bool toClientSent = toClient.send(ready > 0 && sockets[0].writable);
+    if (!receiving && (!toServerSent || !toClientSent || (toServer.idle() && toClient.idle()))) {
+      endClosed();
+      return;
     }
-    if (stopping()) break;
   }
 
   // Stopped from outside.
@@ -161,60 +300,6 @@ bool ConversationThread::createQueues() {
   inToOutQueue = newQueue(controls.inToOut, controls.preserveOrder, random);
   outToInQueue = newQueue(controls.outToIn, controls.preserveOrder, random);
   return inToOutQueue != nullptr && outToInQueue != nullptr;
-}
-
-ConversationThread::Receipt ConversationThread::receiveRound() {
-  int error = 0;
-  const int ready = readinessWait(inbound.channelSocket, outbound.channelSocket,
-                                  kWaitMicroseconds, &error);
-  if (ready < 0 && !countsAsNothingReady(error)) return Receipt::WaitFailed;
-  if (ready <= 0) return Receipt::GoOn;
-  // Which socket is ready is left to the probes.
-  const Receipt fromClient = receiveFrom(inbound, inToOutQueue);
-  if (fromClient != Receipt::GoOn) return fromClient;
-  return receiveFrom(outbound, outToInQueue);
-}
-
-ConversationThread::Receipt ConversationThread::receiveFrom(ChannelInfo& side, WTQueue* queue) {
-  int error = 0;
-  const int ready = readinessWait(side.channelSocket, 0, kProbeMicroseconds, &error);
-  if (ready < 0 && !countsAsNothingReady(error)) return Receipt::WaitFailed;
-  if (ready <= 0) return Receipt::GoOn;
-
-  char* buffer = static_cast<char*>(std::malloc(kReceiveBufferBytes));
-  if (buffer == nullptr) return Receipt::GoOn;  // the bytes wait in the socket
-  const int received = platform::receive(side.channelSocket, buffer, kReceiveBufferBytes);
-  if (received <= 0) {
-    std::free(buffer);
-    return received == 0 ? Receipt::PeerClosed : Receipt::ReceiveFailed;
-  }
-  const auto bytes = static_cast<std::uint64_t>(received);
-  side.bytesReceived.add(bytes);
-  side.packetsReceived.add(1);
-  if (!queue->Enqueue(buffer, received)) {  // lost or no room: still ours
-    side.bytesDropped.add(bytes);
-    side.packetsDropped.add(1);
-    std::free(buffer);
-  }
-  return Receipt::GoOn;
-}
-
-// Sends every buffer that the queue releases now on the sending side's socket. False
-// when a send failed (after which nothing more is sent if asked to stop there).
-bool ConversationThread::drain(WTQueue* queue, ChannelInfo& sendingSide, bool stopAtFailedSend) {
-  bool allSent = true;
-  std::int32_t length = 0;
-  while (char* buffer = queue->Dequeue(length)) {
-    sendingSide.bytesSent.add(static_cast<std::uint64_t>(length));
-    sendingSide.packetsSent.add(1);
-    const bool sent = platform::sendAll(sendingSide.channelSocket, buffer, length) == length;
-    std::free(buffer);
-    if (!sent) {
-      allSent = false;
-      if (stopAtFailedSend) break;
-    }
-  }
-  return allSent;
 }
 
 // The 1000 ms pause keeps both sides showing up a little longer.
@@ -234,6 +319,7 @@ void ConversationThread::endClosed() {
 void ConversationThread::Stop() {
   stopRequested = true;
   running = false;
+  platform::wake(waker);
 }
 
 void ConversationThread::GetStatistics(ChannelInfo* inboundCopy, ChannelInfo* outboundCopy) {

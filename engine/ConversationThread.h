@@ -35,18 +35,12 @@ class ConversationThread {
   // (The implementation owns everything below this line.)
 
   // The readiness wait the relay uses; tests replace it to force its failures.
-  using ReadinessWait = int (*)(platform::Socket first, platform::Socket second,
-                                long microseconds, int* error);
+  using ReadinessWait = int (*)(platform::Readiness* entries, int count, long microseconds,
+                                int* error);
   static ReadinessWait readinessWait;
 
  private:
-  // What one round of receiving ended with: go on, or how the conversation ends.
-  enum class Receipt { GoOn, PeerClosed, ReceiveFailed, WaitFailed };
-
   bool createQueues();
-  Receipt receiveRound();
-  Receipt receiveFrom(ChannelInfo& side, WTQueue* queue);
-  bool drain(WTQueue* queue, ChannelInfo& sendingSide, bool stopAtFailedSend);
   bool stopping() const { return !running || stopRequested; }
   void endOnError();
   void endClosed();
@@ -63,4 +57,7 @@ class ConversationThread {
   Relaxed<WTQueue*> outToInQueue;
   Random random;  // both queues draw from it, on the relay thread only
   Relaxed<platform::ThreadHandle> ownThread;  // the thread's own handle; written by Start
+  // Poked by Stop so that the relay's wait ends at once; 0 when none could be had, and
+  // then each wait is bounded instead. Set by the constructor only.
+  const platform::Socket waker;
 };

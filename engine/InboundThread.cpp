@@ -71,7 +71,11 @@ platform::ThreadHandle InboundThread::Start() {
 std::uint32_t InboundThread::ThreadProc(void* parameter) {
   if (parameter != nullptr) {
     (void)platform::startSockets();  // not examined; Run balances it with a clean-up
+    // For the listener's lifetime, which holds every conversation's: due times then hold
+    // within about a millisecond.
+    platform::requestFineTimer();
     static_cast<InboundThread*>(parameter)->Run();
+    platform::releaseFineTimer();
   }
   return 0xFFFFFFFF;
 }

@@ -37,6 +37,10 @@ class WTQueue {
   // due time; otherwise null. `outLength` gets the buffer's length, or 0.
   char* Dequeue(std::int32_t& outLength);
   bool IsEmpty() const { return head == -1; }
+  // No free slot: the next Enqueue would be refused whatever the loss draw.
+  bool IsFull() const { return ring == nullptr || tail == head; }
+  // The head's due time; only when not empty.
+  std::uint64_t HeadDueTime() const { return ring[head].dueTime; }
   // Governs the buffers enqueued afterwards; pending entries keep their due times.
   void SetControls(std::uint32_t newDelayType, std::uint32_t newDelayMs,
                    std::uint32_t newJitterMs, std::uint32_t newLossPercent,

@@ -11,6 +11,11 @@ namespace platform {
 // System time in 100 ns units since 1601-01-01 (the FILETIME epoch), fine-grained.
 std::uint64_t systemTime100ns();
 void sleepMs(std::uint32_t milliseconds);
+// While the engine runs, waits and sleeps end within about a millisecond of their time
+// (Windows: a 1 ms timer period instead of 15.6 ms). Each request is balanced by one
+// release; nothing to do where timers are fine-grained already.
+void requestFineTimer();
+void releaseFineTimer();
 
 // ---- lock ----------------------------------------------------------------------------
 
@@ -61,16 +66,57 @@ bool listenOn(Socket socket, int backlog);
 Socket acceptClient(Socket listener, std::uint32_t* address, std::uint16_t* port);
 bool connectTo(Socket socket, std::uint32_t address, std::uint16_t port);
 void setNoDelay(Socket socket);
-// Waits up to `microseconds` (no limit when negative) for `first` or `second` (0 to
-// leave out) to be readable, closed by the peer or failed. Returns 1 when one is, 0 when
-// none is, -1 on failure with the code in *error (10022 also when both are 0).
-int waitReadable(Socket first, Socket second, long microseconds, int* error);
+// One socket's part in a readiness wait: what to wait for, and what the wait found.
+struct Readiness {
+  Socket socket = 0;       // 0: left out
+  bool wantRead = false;   // data, the peer's close, or a failure
+  bool wantWrite = false;  // room to send, or a failure
+  bool readable = false;   // found (only where wanted)
+  bool writable = false;
+};
+// Waits up to `microseconds` (no limit when negative) until an entry is ready in a way it
+// asked for (at most four entries). Returns the number of ready entries (0 when none is) with their flags set,
+// or -1 on failure with the code in *error. With nothing asked for it only lets the time
+// pass (and fails with 10022 when that time has no limit).
+int waitForSockets(Readiness* entries, int count, long microseconds, int* error);
+// Waits for `first` or `second` (0 to leave out) to be readable, closed by the peer or
+// failed: 1 when one is, 0 when none is, -1 on failure (10022 also when both are 0).
+inline int waitReadable(Socket first, Socket second, long microseconds, int* error) {
+  if (first == 0 && second == 0) {  // as Winsock's select refuses empty sets
+    if (error != nullptr) *error = kErrorInvalidArgument;
+    return -1;
+  }
+  Readiness entries[2];
+  entries[0].socket = first;
+  entries[0].wantRead = true;
+  entries[1].socket = second;
+  entries[1].wantRead = true;
+  const int ready = waitForSockets(entries, 2, microseconds, error);
+  return ready > 0 ? 1 : ready;
+}
 // Receives at most `capacity` bytes, waiting for some: the count, 0 when the peer
 // closed, <0 on failure.
 int receive(Socket socket, char* buffer, int capacity);
 // Sends every byte or fails: the count sent, or -1. Never raises a signal, and
 // returns (fails) once the socket has been shut down, even while the peer reads nothing.
 int sendAll(Socket socket, const char* data, int length);
+// A socket that stays non-blocking for the rest of its life (a relay's): its calls never
+// wait, and a mode switch per call is no longer needed. False on failure.
+bool setNonBlocking(Socket socket);
+// On a non-blocking socket: what arrived (at most `capacity` bytes), 0 when the peer
+// closed, kWouldBlock when nothing is there yet, -1 on failure.
+constexpr int kWouldBlock = -2;
+int receiveNow(Socket socket, char* buffer, int capacity);
+// On a non-blocking socket: the bytes the socket took now (0 when it has no room), or
+// -1 on failure. Never raises a signal.
+int sendNow(Socket socket, const char* data, int length);
+// A socket that lets any thread end a readiness wait that watches it for reading: a
+// loopback datagram socket that sends to itself. 0 on failure; closed with closeSocket.
+Socket createWaker();
+// Any thread: makes the waker readable. Never blocks.
+void wake(Socket waker);
+// The waiting thread: takes what has arrived, so that the waker is quiet again.
+void clearWake(Socket waker);
 // Both do nothing for 0. Closing also wakes a thread blocked in accept on the socket.
 void shutdownBoth(Socket socket);
 void closeSocket(Socket socket);

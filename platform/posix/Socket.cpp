@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -96,29 +97,47 @@ void setNoDelay(Socket socket) {
 }
 
 // poll, not select: select cannot watch descriptors from 1024 on.
-int waitReadable(Socket first, Socket second, long microseconds, int* error) {
-  pollfd entries[2];
+int waitForSockets(Readiness* entries, int count, long microseconds, int* error) {
+  constexpr nfds_t kMostEntries = 4;
+  pollfd polled[kMostEntries];
+  int watched[kMostEntries];  // which entry each pollfd belongs to
   nfds_t used = 0;
-  if (first != 0) entries[used++] = pollfd{toDescriptor(first), POLLIN, 0};
-  if (second != 0) entries[used++] = pollfd{toDescriptor(second), POLLIN, 0};
-  if (used == 0) {  // Winsock's select refuses empty sets the same way
+  for (int i = 0; i < count; ++i) {
+    entries[i].readable = entries[i].writable = false;
+    if (entries[i].socket == 0 || (!entries[i].wantRead && !entries[i].wantWrite)) continue;
+    if (used == kMostEntries) {
+      if (error != nullptr) *error = kErrorInvalidArgument;
+      return -1;
+    }
+    const short events = (entries[i].wantRead ? POLLIN : 0) | (entries[i].wantWrite ? POLLOUT : 0);
+    polled[used] = pollfd{toDescriptor(entries[i].socket), events, 0};
+    watched[used++] = i;
+  }
+  if (used == 0 && microseconds < 0) {  // a wait for nothing that would never end
     if (error != nullptr) *error = kErrorInvalidArgument;
     return -1;
   }
   const timespec timeout{microseconds / 1000000, (microseconds % 1000000) * 1000};
-  const int ready = ppoll(entries, used, microseconds < 0 ? nullptr : &timeout, nullptr);
-  if (ready < 0) {
+  const int result = ppoll(polled, used, microseconds < 0 ? nullptr : &timeout, nullptr);
+  if (result < 0) {
     if (errno == EINTR) return 0;  // a signal is no failure: nothing was ready yet
     if (error != nullptr) *error = winsockError(errno);
     return -1;
   }
-  for (nfds_t i = 0; i < used; ++i) {
-    if (entries[i].revents & POLLNVAL) {  // a closed descriptor: select would fail
+  int ready = 0;
+  for (nfds_t k = 0; k < used; ++k) {
+    const short found = polled[k].revents;
+    if (found & POLLNVAL) {  // a closed descriptor: select would fail
       if (error != nullptr) *error = kErrorNotSocket;
       return -1;
     }
+    Readiness& entry = entries[watched[k]];
+    // A hang-up or an error is news to either side: the next call on it says which.
+    entry.readable = entry.wantRead && (found & (POLLIN | POLLHUP | POLLERR)) != 0;
+    entry.writable = entry.wantWrite && (found & (POLLOUT | POLLHUP | POLLERR)) != 0;
+    if (entry.readable || entry.writable) ++ready;
   }
-  return ready > 0 ? 1 : 0;
+  return ready;
 }
 
 int receive(Socket socket, char* buffer, int capacity) {
@@ -143,6 +162,58 @@ int sendAll(Socket socket, const char* data, int length) {
     sent += static_cast<int>(result);
   }
   return sent;
+}
+
+bool setNonBlocking(Socket socket) {
+  const int descriptor = toDescriptor(socket);
+  const int flags = fcntl(descriptor, F_GETFL);
+  return flags >= 0 && fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+int receiveNow(Socket socket, char* buffer, int capacity) {
+  ssize_t received;
+  do {
+    received = recv(toDescriptor(socket), buffer, static_cast<size_t>(capacity), 0);
+  } while (received < 0 && errno == EINTR);
+  if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kWouldBlock;
+  return received < 0 ? -1 : static_cast<int>(received);
+}
+
+int sendNow(Socket socket, const char* data, int length) {
+  if (length < 0) return -1;
+  ssize_t sent;
+  do {
+    // MSG_NOSIGNAL: a peer that has gone makes this call fail instead of raising SIGPIPE.
+    sent = send(toDescriptor(socket), data, static_cast<size_t>(length), MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+  return sent < 0 ? -1 : static_cast<int>(sent);
+}
+
+Socket createWaker() {
+  const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (descriptor < 0) return 0;
+  sockaddr_in self = ipv4Address(0x7F000001, 0);
+  socklen_t length = sizeof self;
+  // Connected to its own address: only its own datagrams reach it.
+  if (bind(descriptor, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0 ||
+      getsockname(descriptor, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+      connect(descriptor, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) {
+    close(descriptor);
+    return 0;
+  }
+  return fromDescriptor(descriptor);
+}
+
+void wake(Socket waker) {
+  // Not examined: a full waker is readable already.
+  if (waker != 0) (void)send(toDescriptor(waker), "w", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void clearWake(Socket waker) {
+  char pokes[16];
+  while (waker != 0 && recv(toDescriptor(waker), pokes, sizeof pokes, MSG_DONTWAIT) > 0) {
+  }
 }
 
 void shutdownBoth(Socket socket) {

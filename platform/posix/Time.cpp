@@ -22,4 +22,8 @@ void sleepMs(std::uint32_t milliseconds) {
   }
 }
 
+// Linux timers are fine-grained already.
+void requestFineTimer() {}
+void releaseFineTimer() {}
+
 }  // namespace platform

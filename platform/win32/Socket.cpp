@@ -1,5 +1,5 @@
-// Win32 sockets: Winsock 1.1 calls on blocking sockets, and a send that a shutdown
-// always interrupts.
+// Win32 sockets: Winsock 1.1 calls, on blocking sockets with a send that a shutdown
+// always interrupts, or on a relay's sockets that stay non-blocking.
 #include "platform/platform.h"
 
 #include <winsock2.h>
@@ -77,18 +77,42 @@ void setNoDelay(Socket socket) {
                    reinterpret_cast<const char*>(&on), sizeof on);  // not examined
 }
 
-int waitReadable(Socket first, Socket second, long microseconds, int* error) {
-  fd_set readSet;
+int waitForSockets(Readiness* entries, int count, long microseconds, int* error) {
+  fd_set readSet, writeSet;
   FD_ZERO(&readSet);
-  if (first != 0) FD_SET(toSocket(first), &readSet);
-  if (second != 0) FD_SET(toSocket(second), &readSet);
+  FD_ZERO(&writeSet);
+  bool anyWanted = false;
+  for (int i = 0; i < count; ++i) {
+    entries[i].readable = entries[i].writable = false;
+    if (entries[i].socket == 0) continue;
+    if (entries[i].wantRead) FD_SET(toSocket(entries[i].socket), &readSet);
+    if (entries[i].wantWrite) FD_SET(toSocket(entries[i].socket), &writeSet);
+    anyWanted = anyWanted || entries[i].wantRead || entries[i].wantWrite;
+  }
+  if (!anyWanted) {  // select refuses empty sets; only the time is waited for
+    if (microseconds < 0) {
+      if (error != nullptr) *error = WSAEINVAL;
+      return -1;
+    }
+    Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
+    return 0;
+  }
   timeval timeout{microseconds / 1000000, microseconds % 1000000};
-  const int ready = select(0, &readSet, nullptr, nullptr, microseconds < 0 ? nullptr : &timeout);
-  if (ready == SOCKET_ERROR) {
+  const int result =
+      select(0, &readSet, &writeSet, nullptr, microseconds < 0 ? nullptr : &timeout);
+  if (result == SOCKET_ERROR) {
     if (error != nullptr) *error = WSAGetLastError();
     return -1;
   }
-  return ready > 0 ? 1 : 0;
+  int ready = 0;
+  for (int i = 0; i < count; ++i) {
+    if (entries[i].socket == 0) continue;
+    entries[i].readable = entries[i].wantRead && FD_ISSET(toSocket(entries[i].socket), &readSet);
+    entries[i].writable =
+        entries[i].wantWrite && FD_ISSET(toSocket(entries[i].socket), &writeSet);
+    if (entries[i].readable || entries[i].writable) ++ready;
+  }
+  return ready;
 }
 
 int receive(Socket socket, char* buffer, int capacity) {
@@ -130,6 +154,47 @@ int sendAll(Socket socket, const char* data, int length) {
     return -1;
   }
   return sent;
+}
+
+bool setNonBlocking(Socket socket) { return setBlocking(toSocket(socket), false); }
+
+int receiveNow(Socket socket, char* buffer, int capacity) {
+  const int received = recv(toSocket(socket), buffer, capacity, 0);
+  if (received == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? kWouldBlock : -1;
+  return received;
+}
+
+int sendNow(Socket socket, const char* data, int length) {
+  if (length < 0) return -1;
+  const int sent = send(toSocket(socket), data, length, 0);
+  if (sent == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+  return sent;
+}
+
+Socket createWaker() {
+  const SOCKET created = socket(AF_INET, SOCK_DGRAM, 0);
+  if (created == INVALID_SOCKET) return 0;
+  sockaddr_in self = ipv4Address(0x7F000001, 0);
+  int length = sizeof self;
+  // Connected to its own address: only its own datagrams reach it.
+  if (!setBlocking(created, false) ||
+      bind(created, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0 ||
+      getsockname(created, reinterpret_cast<sockaddr*>(&self), &length) != 0 ||
+      connect(created, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) {
+    closesocket(created);
+    return 0;
+  }
+  return static_cast<Socket>(created);
+}
+
+void wake(Socket waker) {
+  if (waker != 0) (void)send(toSocket(waker), "w", 1, 0);  // a full waker is readable already
+}
+
+void clearWake(Socket waker) {
+  char pokes[16];
+  while (waker != 0 && recv(toSocket(waker), pokes, sizeof pokes, 0) > 0) {
+  }
 }
 
 void shutdownBoth(Socket socket) {

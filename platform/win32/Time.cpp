@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <windows.h>
+#include <timeapi.h>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ std::uint64_t systemTime100ns() {
 }
 
 void sleepMs(std::uint32_t milliseconds) { Sleep(milliseconds); }
+
+// Without it, waits and sleeps end on the 15.6 ms tick and due times slip by as much.
+void requestFineTimer() { (void)timeBeginPeriod(1); }  // a refusal leaves the coarse tick
+void releaseFineTimer() { (void)timeEndPeriod(1); }
 
 }  // namespace platform

@@ -39,14 +39,25 @@ struct WaitResult {
   int error;
 };
 
-// Hands out the scripted results in order, then a lasting failure; records the time-outs.
+// What the relay asked one wait for.
+struct WaitRequest {
+  long microseconds;
+  bool readInbound, readOutbound, writeInbound, writeOutbound;
+  bool watchesWaker;  // a third socket, watched for reading, that Stop can poke
+};
+
+// Hands out the scripted results in order, then a lasting failure; records the requests.
+// A result above 0 reports nothing in particular ready.
 struct ScriptedWaits {
   static inline std::vector<WaitResult> script;
   static inline std::size_t next = 0;
-  static inline std::vector<long> timeouts;
+  static inline std::vector<WaitRequest> requests;
 
-  static int wait(platform::Socket, platform::Socket, long microseconds, int* error) {
-    timeouts.push_back(microseconds);
+  static int wait(platform::Readiness* entries, int count, long microseconds, int* error) {
+    EXPECT_EQ(count, 3);
+    requests.push_back({microseconds, entries[0].wantRead, entries[1].wantRead,
+                        entries[0].wantWrite, entries[1].wantWrite,
+                        entries[2].socket != 0 && entries[2].wantRead});
     const WaitResult step = next < script.size() ? script[next++] : WaitResult{-1, 10038};
     if (step.result < 0) *error = step.error;
     return step.result;
@@ -71,7 +82,7 @@ class ForcedWaitTest : public ::testing::Test {
   void SetUp() override {
     ScriptedWaits::script.clear();
     ScriptedWaits::next = 0;
-    ScriptedWaits::timeouts.clear();
+    ScriptedWaits::requests.clear();
     RecordedPauses::pauses.clear();
     RecordedPauses::upDuringPause.clear();
     RecordedPauses::conversation = &conversation;
@@ -79,7 +90,7 @@ class ForcedWaitTest : public ::testing::Test {
     enginePause = RecordedPauses::pause;
   }
   void TearDown() override {
-    ConversationThread::readinessWait = platform::waitReadable;
+    ConversationThread::readinessWait = platform::waitForSockets;
     enginePause = platform::sleepMs;
   }
 
@@ -87,17 +98,21 @@ class ForcedWaitTest : public ::testing::Test {
   ConversationThread conversation{kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB"};
 };
 
+// With nothing pending, each turn waits for either socket to be readable, and either
+// for a bounded time or with a socket that a Stop pokes, so that a Stop is seen promptly.
 TEST_F(ForcedWaitTest, InvalidArgumentAndNotInitialisedArePassedOverAsNothingReady) {
-  ScriptedWaits::script = {
-      {-1, 10022}, {-1, 10093},  // the wait on both sockets
-      {1, 0}, {-1, 10022}, {-1, 10093},  // ready, then both probes
-      {0, 0},                            // nothing ready
-      {1, 0}, {0, 0}, {0, 0},            // ready, but neither probe finds anything
-  };  // then a lasting failure of another kind
+  ScriptedWaits::script = {{-1, 10022}, {-1, 10093}, {0, 0}, {1, 0}};
   conversation.Run();  // on this thread: it returns once the conversation has ended
 
-  EXPECT_EQ(ScriptedWaits::timeouts,
-            (std::vector<long>{10, 10, 10, 1, 1, 10, 10, 1, 1, 10}));
+  ASSERT_EQ(ScriptedWaits::requests.size(), 5u) << "went on after the lasting failure";
+  for (const WaitRequest& request : ScriptedWaits::requests) {
+    if (request.microseconds < 0)
+      EXPECT_TRUE(request.watchesWaker) << "an endless wait that a Stop cannot end";
+    else
+      EXPECT_LE(request.microseconds, 50'000);
+    EXPECT_TRUE(request.readInbound && request.readOutbound);
+    EXPECT_FALSE(request.writeInbound || request.writeOutbound) << "nothing waits to be sent";
+  }
   EXPECT_EQ(RecordedPauses::pauses, (std::vector<std::uint32_t>{1000}));
   auto [inbound, outbound] = statisticsOf(conversation);
   EXPECT_FALSE(inbound.up);
@@ -106,24 +121,19 @@ TEST_F(ForcedWaitTest, InvalidArgumentAndNotInitialisedArePassedOverAsNothingRea
 }
 
 TEST_F(ForcedWaitTest, AnyOtherFailureShowsUpThroughThePauseThenDown) {
-  const std::vector<std::vector<WaitResult>> failures = {
-      {{-1, 10038}},                       // the wait on both sockets
-      {{1, 0}, {-1, 10054}},               // the inbound probe
-      {{1, 0}, {0, 0}, {-1, 10050}},       // the outbound probe
-  };
-  for (const auto& script : failures) {
-    SCOPED_TRACE(::testing::Message() << "failing call " << script.size());
+  for (const int error : {10038, 10054, 10050}) {
+    SCOPED_TRACE(::testing::Message() << "error " << error);
     ConversationThread failing(kUnusedInbound, kUnusedOutbound, &controls, L"IB", L"OB");
     RecordedPauses::conversation = &failing;
     RecordedPauses::pauses.clear();
     RecordedPauses::upDuringPause.clear();
-    ScriptedWaits::script = script;
+    ScriptedWaits::script = {{0, 0}, {-1, error}};
     ScriptedWaits::next = 0;
-    ScriptedWaits::timeouts.clear();
+    ScriptedWaits::requests.clear();
 
     failing.Run();
 
-    EXPECT_EQ(ScriptedWaits::timeouts.size(), script.size()) << "went on after the failure";
+    EXPECT_EQ(ScriptedWaits::requests.size(), 2u) << "went on after the failure";
     EXPECT_EQ(RecordedPauses::pauses, (std::vector<std::uint32_t>{1000}));
     EXPECT_EQ(RecordedPauses::upDuringPause, (std::vector<bool>{true}));
     auto [inbound, outbound] = statisticsOf(failing);
@@ -351,6 +361,51 @@ TEST_F(RelayTest, ADelayHoldsTheDataBackAtLeastThatLong) {
   EXPECT_TRUE(sameBytes(data, echoed));
   // A lower bound only (the system clock may tick a little coarser than this one).
   EXPECT_GE(elapsed, 290ms);
+}
+
+// A sender far faster than one queue's worth per delay (256 buffers of 4 KiB) is held
+// back while the queue is full, and every byte arrives; only loss would drop any.
+TEST_F(RelayTest, AFullQueueHoldsTheSenderBackAndLosesNothing) {
+  SinkServer sink;
+  ConnectionControls controls = noControls();
+  controls.inToOut.delayMs = 300;
+  ASSERT_NO_FATAL_FAILURE(startRelay(sink.port(), controls));
+  const std::string data = patternBytes(3'000'000, 16);
+  sendFromClient(data);
+
+  EXPECT_TRUE(waitUntil([&] { return sink.bytesReceived(0) >= data.size(); }));
+  EXPECT_TRUE(sameBytes(data, sink.received(0)));
+  auto [inbound, outbound] = statistics();
+  EXPECT_EQ(inbound.bytesReceived, data.size());
+  EXPECT_EQ(inbound.bytesDropped, 0u);
+  EXPECT_EQ(inbound.packetsDropped, 0u);
+  EXPECT_EQ(outbound.bytesSent, data.size());
+  EXPECT_EQ(outbound.packetsSent, inbound.packetsReceived);
+}
+
+// The client floods a server that reads nothing, until everything on the way is full;
+// the server's reply must still reach the client meanwhile.
+TEST_F(RelayTest, OneDirectionWaitingForItsPeerDoesNotHoldUpTheOther) {
+  auto replyNow = std::make_shared<std::atomic<bool>>(false);
+  const std::string reply = patternBytes(20000, 17);
+  LoopbackServer server([replyNow, reply](LoopbackServer& self, ServerConnection& connection) {
+    while (!*replyNow && !self.stopping()) platform::sleepMs(5);
+    (void)platform::sendAll(connection.socket, reply.data(), int(reply.size()));
+    while (!self.stopping()) platform::sleepMs(5);  // reads nothing, ever
+  });
+  ASSERT_NO_FATAL_FAILURE(startRelay(server.port(), noControls()));
+
+  Flooder flooder(client_.get());
+  EXPECT_TRUE(flooder.waitUntilStalled());
+
+  *replyNow = true;
+  EXPECT_TRUE(sameBytes(reply, receiveBytes(client_.get(), reply.size())));
+  auto [inbound, outbound] = statistics();
+  EXPECT_EQ(inbound.bytesSent, reply.size());
+  EXPECT_EQ(inbound.bytesDropped, 0u);
+
+  endConversation();  // the relay's sockets are shut down and closed
+  platform::shutdownBoth(client_.get());  // the flooder's last send fails
 }
 
 TEST_F(RelayTest, EitherPeerClosingEndsBothSides) {

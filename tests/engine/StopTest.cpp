@@ -64,20 +64,8 @@ TEST_F(ListenerTest, StopEndsARelayBlockedSendingToAServerThatNeverReads) {
 
   // The client floods until every buffer on the way is full and the relay is stuck in
   // its send to the server.
-  std::atomic<std::uint64_t> flooded{0};
-  std::thread flooder([&] {
-    const std::string block(65536, 'f');
-    while (platform::sendAll(client.get(), block.data(), int(block.size())) > 0)
-      flooded += block.size();
-  });
-  std::uint64_t seen = 0;
-  EXPECT_TRUE(waitUntil([&] {
-    const std::uint64_t now = flooded;
-    const bool stalled = now > 0 && now == seen;
-    seen = now;
-    platform::sleepMs(200);
-    return stalled;
-  }));
+  Flooder flooder(client.get());
+  EXPECT_TRUE(flooder.waitUntilStalled());
 
   std::atomic<bool> stopped{false};
   std::thread owner([&] {
@@ -88,7 +76,7 @@ TEST_F(ListenerTest, StopEndsARelayBlockedSendingToAServerThatNeverReads) {
   EXPECT_TRUE(done);
   if (!done) {  // the relay never woke: leave the stuck threads behind
     owner.detach();
-    flooder.detach();
+    flooder.abandon();
     (void)client.release();
     (void)listener.release();
     return;
@@ -97,7 +85,6 @@ TEST_F(ListenerTest, StopEndsARelayBlockedSendingToAServerThatNeverReads) {
   EXPECT_EQ(tableCount(), 0);
   EXPECT_EQ(pauses.ofThisThread().size(), 0u);  // Stop ran on the owner thread
   platform::shutdownBoth(client.get());  // the flooder's last send fails, if still waiting
-  flooder.join();
 }
 
 }  // namespace

@@ -81,6 +81,62 @@ TEST_F(Socket, ReadinessWaitFailures) {
   EXPECT_NE(error, platform::kErrorNotInitialised);
 }
 
+// The relay's sockets: a wait that reports which socket is ready for what, calls that
+// never block, and a waker that another thread pokes to end an endless wait.
+TEST_F(Socket, NonBlockingCallsAndAWaitOnSeveralSockets) {
+  ScopedSocket client, server;
+  connectPair(client, server);
+  ASSERT_TRUE(platform::setNonBlocking(server.get()));
+  char buffer[64];
+  EXPECT_EQ(platform::receiveNow(server.get(), buffer, sizeof buffer), platform::kWouldBlock);
+
+  platform::Readiness entries[2];
+  entries[0].socket = server.get();
+  entries[0].wantRead = true;
+  entries[0].wantWrite = true;
+  entries[1].socket = client.get();
+  entries[1].wantRead = true;
+  int error = 0;
+  EXPECT_EQ(platform::waitForSockets(entries, 2, 1000, &error), 1);
+  EXPECT_TRUE(entries[0].writable);
+  EXPECT_FALSE(entries[0].readable || entries[1].readable || entries[1].writable);
+
+  ASSERT_EQ(platform::sendAll(client.get(), "abc", 3), 3);
+  entries[0].wantWrite = false;
+  EXPECT_TRUE(waitUntil([&] { return platform::waitForSockets(entries, 2, 1000, &error) == 1; }));
+  EXPECT_TRUE(entries[0].readable);
+  EXPECT_EQ(platform::receiveNow(server.get(), buffer, sizeof buffer), 3);
+
+  // A peer that reads nothing: the socket takes what fits, then nothing (0), not an error.
+  const std::string block(65536, 'n');
+  std::uint64_t taken = 0;
+  int sent;
+  while ((sent = platform::sendNow(server.get(), block.data(), int(block.size()))) > 0) taken += sent;
+  EXPECT_EQ(sent, 0);
+  EXPECT_GT(taken, 0u);
+  EXPECT_TRUE(sameBytes(std::string(std::size_t(taken), 'n'), receiveBytes(client.get(), taken)));
+
+  // Nothing asked for: the time passes and nothing is ready.
+  platform::Readiness none;
+  EXPECT_EQ(platform::waitForSockets(&none, 1, 1000, &error), 0);
+
+  ScopedSocket waker(platform::createWaker());
+  ASSERT_TRUE(waker);
+  platform::Readiness poked;
+  poked.socket = waker.get();
+  poked.wantRead = true;
+  std::atomic<int> result{-2};
+  std::thread waiter([&] { result = platform::waitForSockets(&poked, 1, -1, &error); });
+  platform::sleepMs(50);
+  platform::wake(waker.get());
+  EXPECT_TRUE(waitUntil([&] { return result != -2; }));
+  if (result == -2) platform::wake(waker.get());  // let the join return
+  waiter.join();
+  EXPECT_EQ(result, 1);
+  platform::clearWake(waker.get());
+  EXPECT_EQ(platform::waitReadable(waker.get(), 0, 1000, &error), 0) << "still poked";
+}
+
 TEST_F(Socket, ClosingAListenerWakesABlockedAccept) {
   std::uint16_t port = 0;
   const platform::Socket listener = listenOnLoopback(&port);
