@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/framework/ModalDriver.h"
+
 namespace {
 
 class Reader {
@@ -155,11 +157,16 @@ void ExpectWindowControls(HWND window, std::span<const ControlRow> rows) {
   EXPECT_EQ(control, nullptr) << "more controls than the template's " << rows.size();
 }
 
+// Wine may still be settling the new window's frame with the X server while other test
+// processes load the display, so the size is given a moment to arrive.
 void ExpectClientSizeInDialogUnits(HWND window, int width, int height) {
-  RECT client;
-  GetClientRect(window, &client);
   RECT size{0, 0, width, height};
   MapDialogRect(window, &size);
+  RECT client{};
+  PumpUntil([&] {
+    GetClientRect(window, &client);
+    return client.right == size.right && client.bottom == size.bottom;
+  }, 5000);
   EXPECT_EQ(client.right, size.right);
   EXPECT_EQ(client.bottom, size.bottom);
 }
