@@ -14,6 +14,7 @@
 #include "engine/ConversationTable.h"
 #include "engine/EnginePause.h"
 #include "engine/InboundThread.h"
+#include "tests/support/ConversationAdmission.h"
 #include "tests/support/SocketFixtures.h"
 
 namespace enginetest {
@@ -109,10 +110,6 @@ auto underTableLock(Step step) {
   return step();
 }
 
-inline std::int32_t tableCount() {
-  return underTableLock([] { return conversationTable.count; });
-}
-
 class ListenerTest : public ::testing::Test {
  protected:
   void SetUp() override { resetConversationTable(); }
@@ -157,15 +154,6 @@ class ListenerTest : public ::testing::Test {
     listener.reset();
     if (listenerHandle != -1) platform::closeThreadHandle(listenerHandle);
     listenerHandle = -1;
-  }
-
-  // Connects a client and waits until the listener has admitted it.
-  ScopedSocket admitClient(std::uint16_t port) {
-    const std::int32_t before = tableCount();
-    ScopedSocket client(connectWhenListening(port));
-    EXPECT_TRUE(client);
-    EXPECT_TRUE(waitUntil([&] { return tableCount() == before + 1; }));
-    return client;
   }
 
   SocketLibrary sockets;

@@ -105,7 +105,7 @@ TEST_F(MainDialogEditorTest, SavedControlsReachTheLiveConversationAndDelayLaterD
     SetDlgItemTextW(window, IDC_OUT_TO_IN_JITTER, L"3");
     const std::uint16_t port = StartEngineTowards(window, echo.port());
     ASSERT_NE(port, 0);
-    ScopedSocket client = AdmitClient(port);
+    ScopedSocket client = admitClient(port);
     EXPECT_TRUE(sendAndCheckEcho(client.get(), patternBytes(100, 1)));
     MonitorTick(window);
     ASSERT_EQ(ListRowCount(window), 1);
@@ -181,7 +181,7 @@ TEST_F(MainDialogEditorTest, ADoubleClickOnNoRowOpensNothing) {
     EXPECT_FALSE(editorOpened) << "an empty list";
     const std::uint16_t port = StartEngineTowards(window, echo.port());
     ASSERT_NE(port, 0);
-    ScopedSocket client = AdmitClient(port);
+    ScopedSocket client = admitClient(port);
     MonitorTick(window);
     ASSERT_EQ(ListRowCount(window), 1);
     RECT list{};
@@ -200,8 +200,8 @@ TEST_F(MainDialogEditorTest, ASaveForAConversationRemovedMeanwhileChangesNothing
   RunModal(dialog, [&](HWND window) {
     const std::uint16_t port = StartEngineTowards(window, echo.port());
     ASSERT_NE(port, 0);
-    ScopedSocket first = AdmitClient(port);
-    ScopedSocket second = AdmitClient(port);
+    ScopedSocket first = admitClient(port);
+    ScopedSocket second = admitClient(port);
     MonitorTick(window);
     ASSERT_EQ(ListRowCount(window), 2);
     EditByDoubleClick(window, CellMiddle(window, 0, 1), [&](HWND editor) {
@@ -209,7 +209,7 @@ TEST_F(MainDialogEditorTest, ASaveForAConversationRemovedMeanwhileChangesNothing
       EXPECT_TRUE(TickUntilDown(window, 0));
       for (int tick = 2; tick <= 12; ++tick) MonitorTick(window);
       EXPECT_EQ(ListRowCount(window), 1) << "removed while the editor is open";
-      EXPECT_EQ(ConversationCount(), 1);
+      EXPECT_EQ(tableCount(), 1);
       Type(editor, IDC_EDIT_IN_TO_OUT_DELAY, L"300");
       Press(editor, IDOK);
     });

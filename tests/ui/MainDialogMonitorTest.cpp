@@ -76,7 +76,7 @@ TEST_F(MainDialogMonitorTest, AConversationIsListedUpThenDownAndGoneAtTheTwelfth
     EXPECT_EQ(ShownPicture(window), Picture(1));
     EXPECT_EQ(ListRowCount(window), 0);
 
-    ScopedSocket client = AdmitClient(port);
+    ScopedSocket client = admitClient(port);
     const std::uint16_t clientPort = platform::localPort(client.get());
     EXPECT_TRUE(sendAndCheckEcho(client.get(), patternBytes(1000, 4)));
     MonitorTick(window);
@@ -121,7 +121,7 @@ TEST_F(MainDialogMonitorTest, DisplayModesShowTotalsBandwidthAndPacketRates) {
   RunModal(dialog, [&](HWND window) {
     const std::uint16_t port = StartEngineTowards(window, echo.port());
     ASSERT_NE(port, 0);
-    ScopedSocket client = AdmitClient(port);
+    ScopedSocket client = admitClient(port);
     ClickButton(window, IDC_DISPLAY_BANDWIDTH);
     EXPECT_TRUE(sendAndCheckEcho(client.get(), patternBytes(1536, 1)));
     const struct {
@@ -167,9 +167,9 @@ TEST_F(MainDialogMonitorTest, ANewRowIsInsertedBeforeDepartedRowsAreDeleted) {
   RunModal(dialog, [&](HWND window) {
     const std::uint16_t port = StartEngineTowards(window, echo.port());
     ASSERT_NE(port, 0);
-    ScopedSocket first = AdmitClient(port);
-    ScopedSocket second = AdmitClient(port);
-    ScopedSocket third = AdmitClient(port);
+    ScopedSocket first = admitClient(port);
+    ScopedSocket second = admitClient(port);
+    ScopedSocket third = admitClient(port);
     MonitorTick(window);
     ASSERT_EQ(ListRowCount(window), 3);
     const LPARAM secondId = ListRowData(window, 1);
@@ -178,7 +178,7 @@ TEST_F(MainDialogMonitorTest, ANewRowIsInsertedBeforeDepartedRowsAreDeleted) {
     first.reset();
     ASSERT_TRUE(TickUntilDown(window, 0));
     for (int tick = 2; tick <= 11; ++tick) MonitorTick(window);
-    ScopedSocket fourth = AdmitClient(port);
+    ScopedSocket fourth = admitClient(port);
     MonitorTick(window);  // the first leaves and the fourth arrives in one tick
     ASSERT_EQ(ListRowCount(window), 3);
     EXPECT_EQ(ListRowData(window, 0), secondId);

@@ -26,22 +26,9 @@ std::uint16_t StartEngineTowards(HWND dialog, std::uint16_t serverPort) {
   return port;
 }
 
-std::int32_t ConversationCount() {
-  TableLockGuard lock;
-  return conversationTable.count;
-}
-
 platform::ThreadHandle LiveThreadHandle(int position) {
   TableLockGuard lock;
   return conversationTable.entries[position].threadHandle;
-}
-
-ScopedSocket AdmitClient(std::uint16_t enginePort) {
-  const std::int32_t before = ConversationCount();
-  ScopedSocket client(connectWhenListening(enginePort));
-  EXPECT_TRUE(client);
-  EXPECT_TRUE(waitUntil([&] { return ConversationCount() == before + 1; }));
-  return client;
 }
 
 bool TickUntilDown(HWND dialog, int row) {

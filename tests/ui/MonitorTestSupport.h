@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/ConversationTable.h"
+#include "tests/support/ConversationAdmission.h"
 #include "tests/support/SocketFixtures.h"
 
 // Types 127.0.0.1, the server's port and an OS-chosen inbound port, clicks "Start" and
@@ -14,12 +15,9 @@
 // is killed first: the test sends every tick itself.
 std::uint16_t StartEngineTowards(HWND dialog, std::uint16_t serverPort);
 
-std::int32_t ConversationCount();
 // The live table's threadHandle at a position.
 platform::ThreadHandle LiveThreadHandle(int position);
 
-// Connects a client and waits until the engine has admitted it.
-testsupport::ScopedSocket AdmitClient(std::uint16_t enginePort);
 
 // Ticks until the row's inbound state reads "Down" (the first tick that finds it
 // ended); false when it never does.
