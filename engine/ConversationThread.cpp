@@ -231,7 +231,7 @@ void ConversationThread::Run() {
   random.Seed(static_cast<std::uint32_t>(platform::systemTime100ns()));
   inbound.up = true;
   outbound.up = true;
-  if (!createQueues()) {  // no memory for a queue: nothing can be relayed
+  if (!createQueues()) {  // no memory for a queue or its ring: nothing can be relayed
     endClosed();
     return;
   }
@@ -243,8 +243,9 @@ void ConversationThread::Run() {
 
   RelayPath toServer(inbound, outbound, *inToOutQueue.load());
   RelayPath toClient(outbound, inbound, *outToInQueue.load());
-  // Once a peer has closed, nothing more is received; what the paths hold still leaves
-  // at its due time, and the conversation ends when both are idle.
+  // Once a peer has closed, both sides show down and nothing more is received; what the
+  // paths hold still leaves at its due time, as far as the peers take it, until both are
+  // idle or housekeeping ends the conversation about twelve seconds later.
   bool receiving = true;
   // Nothing due and nothing to send: only a socket or a Stop can bring work.
   const long idleWait = waker != 0 ? kNoLimit : kLongestWaitMicroseconds;
@@ -274,7 +275,11 @@ void ConversationThread::Run() {
       endClosed();
       return;
     }
-    if (receipt == Receipt::PeerClosed) receiving = false;
+    if (receipt == Receipt::PeerClosed) {
+      receiving = false;
+      inbound.up = false;
+      outbound.up = false;
+    }
     if (stopping()) break;
 
     // While receiving, a failed send is not examined: its buffer counts as sent and is
@@ -299,7 +304,10 @@ bool ConversationThread::createQueues() {
   std::lock_guard<std::mutex> guard(controlsMutex);
   inToOutQueue = newQueue(controls.inToOut, controls.preserveOrder, random);
   outToInQueue = newQueue(controls.outToIn, controls.preserveOrder, random);
-  return inToOutQueue != nullptr && outToInQueue != nullptr;
+  // A queue without its ring would refuse every buffer, so its socket would never be
+  // read and its peer's close never seen.
+  const auto usable = [](const WTQueue* queue) { return queue != nullptr && queue->HasRing(); };
+  return usable(inToOutQueue) && usable(outToInQueue);
 }
 
 // The 1000 ms pause keeps both sides showing up a little longer.

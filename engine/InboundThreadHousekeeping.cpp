@@ -41,8 +41,9 @@ void InboundThread::CollectStatistics() {
   for (int j = 0; j < conversationTable.count; ++j) {
     ConversationEntry& entry = conversationTable.entries[j];
     if (entry.thread == nullptr || !endedLongEnough(entry)) continue;
-    // Its relay has already left its loop (a side goes down only then), so the wait
-    // under the lock is short; relays never take the lock.
+    // Its relay has left its loop, or is still delivering what it held at the close and
+    // leaves at the Stop that ending it starts; either way the wait under the lock is
+    // short, and relays never take the lock.
     EndConversation(entry);
     removeFromTable(j);
   }

@@ -39,6 +39,8 @@ class WTQueue {
   bool IsEmpty() const { return head == -1; }
   // No free slot: the next Enqueue would be refused whatever the loss draw.
   bool IsFull() const { return ring == nullptr || tail == head; }
+  // False when the ring could not be allocated: such a queue refuses every buffer.
+  bool HasRing() const { return ring != nullptr; }
   // The head's due time; only when not empty.
   std::uint64_t HeadDueTime() const { return ring[head].dueTime; }
   // Governs the buffers enqueued afterwards; pending entries keep their due times.

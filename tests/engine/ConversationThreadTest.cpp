@@ -14,6 +14,8 @@
 #include "engine/ConversationThread.h"
 #include "engine/EnginePause.h"
 #include "tests/support/SocketFixtures.h"
+#include "tests/support/StalledDelivery.h"
+#include "tests/support/ThreadEnds.h"
 
 namespace {
 
@@ -37,17 +39,21 @@ std::pair<ChannelInfo, ChannelInfo> statisticsOf(ConversationThread& conversatio
 struct WaitResult {
   int result;
   int error;
+  bool inboundReadable = false;  // marked readable where the relay asked for it
+  bool outboundReadable = false;
+  std::uint32_t sleepMs = 0;  // how long the wait takes, whatever it was asked for
 };
 
-// What the relay asked one wait for.
+// What the relay asked one wait for, and when the wait began and ended (system time).
 struct WaitRequest {
   long microseconds;
   bool readInbound, readOutbound, writeInbound, writeOutbound;
   bool watchesWaker;  // a third socket, watched for reading, that Stop can poke
+  std::uint64_t began = 0, ended = 0;
 };
 
 // Hands out the scripted results in order, then a lasting failure; records the requests.
-// A result above 0 reports nothing in particular ready.
+// A result above 0 reports only the sockets that the step marks as ready.
 struct ScriptedWaits {
   static inline std::vector<WaitResult> script;
   static inline std::size_t next = 0;
@@ -55,11 +61,17 @@ struct ScriptedWaits {
 
   static int wait(platform::Readiness* entries, int count, long microseconds, int* error) {
     EXPECT_EQ(count, 3);
-    requests.push_back({microseconds, entries[0].wantRead, entries[1].wantRead,
+    WaitRequest request{microseconds,         entries[0].wantRead,  entries[1].wantRead,
                         entries[0].wantWrite, entries[1].wantWrite,
-                        entries[2].socket != 0 && entries[2].wantRead});
+                        entries[2].socket != 0 && entries[2].wantRead};
+    request.began = platform::systemTime100ns();
     const WaitResult step = next < script.size() ? script[next++] : WaitResult{-1, 10038};
+    if (step.sleepMs > 0) platform::sleepMs(step.sleepMs);
     if (step.result < 0) *error = step.error;
+    entries[0].readable = step.inboundReadable && entries[0].wantRead;
+    entries[1].readable = step.outboundReadable && entries[1].wantRead;
+    request.ended = platform::systemTime100ns();
+    requests.push_back(request);
     return step.result;
   }
 };
@@ -139,6 +151,104 @@ TEST_F(ForcedWaitTest, AnyOtherFailureShowsUpThroughThePauseThenDown) {
     auto [inbound, outbound] = statisticsOf(failing);
     EXPECT_FALSE(inbound.up);
     EXPECT_FALSE(outbound.up);
+  }
+}
+
+// Two connected sockets on 127.0.0.1: the one that connected and the one accepted.
+std::pair<ScopedSocket, ScopedSocket> connectedPair() {
+  std::uint16_t port = 0;
+  ScopedSocket listener(listenOnLoopback(&port));
+  ScopedSocket connecting(connectToLoopback(port));
+  ScopedSocket accepted(platform::acceptClient(listener.get(), nullptr, nullptr));
+  EXPECT_TRUE(connecting && accepted);
+  return {std::move(connecting), std::move(accepted)};
+}
+
+// Each turn's wait ends no later than the earliest due time at either queue's head, so
+// that a buffer leaves on time, and with nothing due it is not timed at all. The relay
+// reads its own clock, so a buffer's due time is known only within bounds: its delay
+// after the end of the wait that let it be received, and before the start of the next.
+TEST_F(ForcedWaitTest, ATurnNeverWaitsPastTheEarliestDueTime) {
+  SocketLibrary sockets;
+  struct Case {
+    const char* name;
+    std::uint32_t inToOutDelayMs, outToInDelayMs;
+    std::vector<WaitResult> script;
+  };
+  const WaitResult nothing{0, 0};
+  const WaitResult fromClient{1, 0, true, false};
+  const WaitResult fromServer{1, 0, false, true};
+  const WaitResult fromBoth{1, 0, true, true};
+  const auto overslept = [](std::uint32_t ms) { return WaitResult{0, 0, false, false, ms}; };
+  const std::vector<Case> cases = {
+      {"nothing due", 20, 20, {nothing, {1, 0}, nothing}},
+      {"one queue busy", 30, 0, {fromClient, nothing, nothing, nothing}},
+      {"both busy, the later one due first", 40, 10, {fromClient, fromServer, nothing, nothing}},
+      {"a head already due", 10, 40, {fromBoth, overslept(25), nothing, overslept(30), nothing}},
+  };
+  constexpr std::uint64_t kUnitsPerMs = 10'000;
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [client, inboundSide] = connectedPair();
+    auto [server, outboundSide] = connectedPair();
+    ASSERT_EQ(platform::sendAll(client.get(), "a", 1), 1);
+    ASSERT_EQ(platform::sendAll(server.get(), "b", 1), 1);
+    int error = 0;
+    ASSERT_EQ(platform::waitReadable(inboundSide.get(), 0, 5'000'000, &error), 1);
+    ASSERT_EQ(platform::waitReadable(outboundSide.get(), 0, 5'000'000, &error), 1);
+    ConnectionControls controls = noControls();
+    controls.inToOut.delayMs = c.inToOutDelayMs;
+    controls.outToIn.delayMs = c.outToInDelayMs;
+    ConversationThread relay(inboundSide.get(), outboundSide.get(), &controls, L"IB", L"OB");
+    RecordedPauses::conversation = &relay;
+    ScriptedWaits::script = c.script;
+    ScriptedWaits::next = 0;
+    ScriptedWaits::requests.clear();
+
+    relay.Run();  // on this thread, until the lasting failure after the script
+
+    const std::vector<WaitRequest>& requests = ScriptedWaits::requests;
+    ASSERT_EQ(requests.size(), c.script.size() + 1);
+    struct Due {
+      bool received = false;
+      std::uint64_t earliest = 0, latest = 0;
+    };
+    Due due[2];  // client to server, server to client
+    const std::uint32_t delayMs[2] = {c.inToOutDelayMs, c.outToInDelayMs};
+    for (std::size_t m = 0; m < requests.size(); ++m) {
+      SCOPED_TRACE(::testing::Message() << "wait " << m);
+      const WaitRequest& request = requests[m];
+      // The turn that asked for this wait began when the previous wait ended.
+      const std::uint64_t turnBegan = m == 0 ? 0 : requests[m - 1].ended;
+      bool unsure = false;
+      std::uint64_t bound = UINT64_MAX;  // the latest the wait may end, from the turn's start
+      for (const Due& d : due) {
+        if (!d.received || d.latest < turnBegan) continue;  // nothing, or sent in that turn
+        if (d.earliest <= request.began) {  // may or may not have left in that turn
+          unsure = true;
+          continue;
+        }
+        bound = std::min(bound, d.latest - turnBegan);
+      }
+      if (!unsure && bound == UINT64_MAX) {
+        EXPECT_LT(request.microseconds, 0) << "a timed wait with nothing due";
+        EXPECT_TRUE(request.watchesWaker);
+      } else if (bound != UINT64_MAX) {
+        EXPECT_GE(request.microseconds, 0) << "an untimed wait with a buffer due";
+        EXPECT_LE(static_cast<std::uint64_t>(request.microseconds) * 10, bound)
+            << "waits past the earliest due time";
+      }
+      // What this wait let the relay receive, due after its delay.
+      if (m + 1 < requests.size()) {
+        const bool receivedNow[2] = {c.script[m].inboundReadable && request.readInbound,
+                                     c.script[m].outboundReadable && request.readOutbound};
+        for (int way = 0; way < 2; ++way)
+          if (receivedNow[way])
+            due[way] = {true, request.ended + delayMs[way] * kUnitsPerMs,
+                        requests[m + 1].began + delayMs[way] * kUnitsPerMs};
+      }
+    }
   }
 }
 
@@ -426,20 +536,22 @@ TEST_F(RelayTest, EitherPeerClosingEndsBothSides) {
   }
 }
 
-// A peer that sends and then closes, while a delay holds its data: all of it still
-// arrives, and only then does the conversation end.
+// A peer that sends and then closes, while a delay holds its data: both sides show down
+// at the close, all of the data still arrives, and then the relay ends on its own.
 TEST_F(RelayTest, DataPendingWhenAPeerClosesIsStillDelivered) {
   {
     SCOPED_TRACE("the server sends and closes");
     const std::string reply = patternBytes(50000, 13);
     GreetingServer server(reply, /*closeAfterGreeting=*/true);
     ConnectionControls controls = noControls();
-    controls.outToIn.delayMs = 200;
+    controls.outToIn.delayMs = 3000;
     ASSERT_NO_FATAL_FAILURE(startRelay(server.port(), controls));
 
-    EXPECT_TRUE(sameBytes(reply, receiveBytes(client_.get(), reply.size())));
     EXPECT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+    EXPECT_EQ(statistics().first.bytesSent, 0u) << "shown down only once delivered";
+    EXPECT_TRUE(sameBytes(reply, receiveBytes(client_.get(), reply.size())));
     EXPECT_EQ(statistics().first.bytesSent, reply.size());
+    EXPECT_TRUE(threadEnds(handle_));
     endConversation();
   }
   {
@@ -454,7 +566,33 @@ TEST_F(RelayTest, DataPendingWhenAPeerClosesIsStillDelivered) {
 
     EXPECT_TRUE(waitUntil([&] { return sink.received(0).size() >= request.size(); }));
     EXPECT_TRUE(sameBytes(request, sink.received(0)));
-    EXPECT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+    EXPECT_TRUE(bothSidesDown());
+    EXPECT_TRUE(threadEnds(handle_));
+  }
+}
+
+// After a close, a delivery that waits, for a due time or for a peer that takes
+// nothing, ends as soon as the conversation is told to stop.
+TEST_F(RelayTest, StopEndsADeliveryAtOnce) {
+  for (const bool serverTakesNothing : {false, true}) {
+    SCOPED_TRACE(serverTakesNothing ? "the server takes nothing" : "the data is not due yet");
+    SinkServer sink(serverTakesNothing ? SinkServer::Mode::NeverRead : SinkServer::Mode::Read);
+    ConnectionControls controls = noControls();
+    if (!serverTakesNothing) controls.inToOut.delayMs = 60000;
+    ASSERT_NO_FATAL_FAILURE(startRelay(sink.port(), controls));
+    if (serverTakesNothing) {
+      ASSERT_TRUE(sendUntilTheRelayHolds(client_.get(), [&] { return statistics(); }));
+    } else {
+      sendFromClient(patternBytes(10000, 18));
+      ASSERT_TRUE(waitUntil([&] { return statistics().first.bytesReceived == 10000; }));
+    }
+    client_.reset();
+    ASSERT_TRUE(waitUntil([&] { return bothSidesDown(); }));
+
+    conversation_->Stop();  // no socket is shut down
+    EXPECT_TRUE(threadEnds(handle_));
+    EXPECT_TRUE(bothSidesDown());
+    endConversation();
   }
 }
 

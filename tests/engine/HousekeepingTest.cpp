@@ -1,9 +1,13 @@
 // Statistics collection over real conversations: the copies it takes, and the removal
 // of ended conversations at the twelfth collection that finds them down, in order.
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/ListenerFixture.h"
+#include "tests/support/SocketOptions.h"
+#include "tests/support/StalledDelivery.h"
 
 namespace enginetest {
 namespace {
@@ -140,6 +144,68 @@ TEST_F(Housekeeping, AnEmptyTableIsLeftAsItIs) {
     EXPECT_EQ(conversationTable.entries[1].threadHandle, 5);
     return 0;
   });
+}
+
+// A conversation whose peer closed is removed like any other that ended, whatever its
+// other peer does with what the relay still holds for it.
+class HousekeepingAfterAClose : public ListenerTest {
+ protected:
+  // The first conversation's sides, as collected into the table.
+  std::pair<ChannelInfo, ChannelInfo> collected() {
+    listener->CollectStatistics();
+    return underTableLock([] {
+      const ConversationEntry& entry = conversationTable.entries[0];
+      return std::make_pair(entry.inbound, entry.outbound);
+    });
+  }
+
+  // Collects, as the monitor's ticks do, until the table is empty; true when it was
+  // emptied after both sides of the one conversation had shown down.
+  bool removedOnceDown() {
+    bool shownDown = false;
+    const bool removed = waitUntil([&] {
+      if (tableCount() == 0) return true;
+      auto [inbound, outbound] = collected();
+      shownDown = shownDown || (!inbound.up && !outbound.up);
+      return false;
+    });
+    return removed && shownDown;
+  }
+};
+
+TEST_F(HousekeepingAfterAClose, RemovesItWhenTheServerTakesNothing) {
+  SinkServer server(SinkServer::Mode::NeverRead);
+  const std::uint16_t port = startListener(server.port());
+  ASSERT_NE(port, 0);
+  ScopedSocket client = admitClient(port);
+  ASSERT_TRUE(sendUntilTheRelayHolds(client.get(), [&] { return collected(); }));
+
+  client.reset();
+  EXPECT_TRUE(removedOnceDown());
+}
+
+// The client sends 4 MiB through 300 ms each way to a server that echoes over 64 KiB
+// windows, half-closes and reads. The relay stops reading at the half-close, so the
+// server's echo stops, and with it the server's reading.
+TEST_F(HousekeepingAfterAClose, RemovesItWhenAHalfCloseStopsAnEcho) {
+  EchoServer echo(64 * 1024);
+  ConnectionControls controls{};
+  controls.inToOut.delayMs = 300;
+  controls.outToIn.delayMs = 300;
+  const std::uint16_t port = startListener(echo.port(), 0, controls);
+  ASSERT_NE(port, 0);
+  ScopedSocket client = admitClient(port);
+  const std::string data = patternBytes(4 << 20, 22);
+  std::size_t echoed = 0;
+  // Reads until the relay closes its side, which it does once it is removed.
+  std::thread reader([&] { echoed = receiveBytes(client.get(), data.size()).size(); });
+
+  ASSERT_EQ(platform::sendAll(client.get(), data.data(), int(data.size())), int(data.size()));
+  shutdownSending(client.get());
+  EXPECT_TRUE(removedOnceDown());
+  reader.join();
+  std::printf("server read %llu of %zu bytes; %zu came back\n",
+              static_cast<unsigned long long>(echo.bytesReceived(0)), data.size(), echoed);
 }
 
 }  // namespace

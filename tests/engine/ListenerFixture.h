@@ -16,6 +16,7 @@
 #include "engine/InboundThread.h"
 #include "tests/support/ConversationAdmission.h"
 #include "tests/support/SocketFixtures.h"
+#include "tests/support/ThreadEnds.h"
 
 namespace enginetest {
 
@@ -87,22 +88,6 @@ class PauseRecorder {
   std::thread::id hookThread_;
   Hook hook_;
 };
-
-// Waits for a thread through a handle, giving up (false) after the deadline.
-inline bool threadEnds(platform::ThreadHandle thread,
-                       std::chrono::milliseconds deadline = kGenerousDeadline) {
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  std::thread waiter([thread, ended] {
-    platform::waitForThread(thread);
-    *ended = true;
-  });
-  if (!waitUntil([&] { return ended->load(); }, deadline)) {
-    waiter.detach();  // the test fails; the waiter stays behind
-    return false;
-  }
-  waiter.join();
-  return true;
-}
 
 template <class Step>
 auto underTableLock(Step step) {

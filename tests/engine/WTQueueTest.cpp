@@ -352,6 +352,7 @@ TEST_F(WTQueueTest, DestructionFreesEveryHeldBufferOnce) {
 
 TEST_F(WTQueueTest, AQueueWithoutARingRefusesEverything) {
   WTQueue queue(0, Static, 0, 0, 0, true, random, fakeClock);
+  EXPECT_FALSE(queue.HasRing());  // so the relay does not start on it
   EXPECT_EQ(offer(queue), nullptr);
   std::int32_t length = 1;
   EXPECT_EQ(queue.Dequeue(length), nullptr);

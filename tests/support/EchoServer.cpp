@@ -1,11 +1,14 @@
 // A test server that echoes every connection.
 #include "tests/support/EchoServer.h"
 
+#include "tests/support/SocketOptions.h"
+
 namespace testsupport {
 
 namespace {
 
-void echo(LoopbackServer& server, ServerConnection& connection) {
+void echo(LoopbackServer& server, ServerConnection& connection, int bufferBytes) {
+  if (bufferBytes > 0) limitBuffers(connection.socket, bufferBytes);
   std::string buffer(65536, '\0');
   for (;;) {
     const int count =
@@ -20,6 +23,9 @@ void echo(LoopbackServer& server, ServerConnection& connection) {
 
 }  // namespace
 
-EchoServer::EchoServer() : LoopbackServer(echo) {}
+EchoServer::EchoServer(int bufferBytes)
+    : LoopbackServer([bufferBytes](LoopbackServer& server, ServerConnection& connection) {
+        echo(server, connection, bufferBytes);
+      }) {}
 
 }  // namespace testsupport

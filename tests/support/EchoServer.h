@@ -1,5 +1,6 @@
 // A test server that sends every byte it receives straight back, on each connection,
-// and shuts its side down once the client closes.
+// and shuts its side down once the client closes. Given a size, each connection's
+// buffers, and so its windows, are that small.
 #pragma once
 
 #include "tests/support/LoopbackServer.h"
@@ -8,7 +9,7 @@ namespace testsupport {
 
 class EchoServer : public LoopbackServer {
  public:
-  EchoServer();
+  explicit EchoServer(int bufferBytes = 0);
 };
 
 }  // namespace testsupport
