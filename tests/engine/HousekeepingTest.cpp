@@ -1,5 +1,6 @@
 // Statistics collection over real conversations: the copies it takes, and the removal
 // of ended conversations at the twelfth collection that finds them down, in order.
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -185,8 +186,8 @@ TEST_F(HousekeepingAfterAClose, RemovesItWhenTheServerTakesNothing) {
 }
 
 // The client sends 4 MiB through 300 ms each way to a server that echoes over 64 KiB
-// windows, half-closes and reads. The relay stops reading at the half-close, so the
-// server's echo stops, and with it the server's reading.
+// windows, half-closes and reads. The relay stops reading at the half-close, so once the
+// buffers between them are full the server's echo stops, and with it its reading.
 TEST_F(HousekeepingAfterAClose, RemovesItWhenAHalfCloseStopsAnEcho) {
   EchoServer echo(64 * 1024);
   ConnectionControls controls{};

@@ -23,8 +23,7 @@ using RelayStatistics = std::function<std::pair<ChannelInfo, ChannelInfo>()>;
 inline ::testing::AssertionResult sendUntilTheRelayHolds(platform::Socket client,
                                                          const RelayStatistics& statistics,
                                                          std::uint64_t heldBytes = 256 * 1024) {
-  // The relay's queue takes 256 buffers: far more than held, and far less than what a
-  // loopback connection to a server that reads nothing takes before it stops.
+  // Far more than the buffers of a loopback connection to a server that reads nothing.
   constexpr std::uint64_t kMostBytes = 64ull << 20;
   const std::string block = patternBytes(65536, 21);
   std::uint64_t sent = 0;
